@@ -1,0 +1,110 @@
+// Start-up and shut-down stages of the engine.
+//
+// This is the first slice of the entry sequence: the command line is
+// scanned for the options that stand on their own (help, version, the
+// project path) and the project folder is located. The later stages grow
+// here as the subsystems they create land.
+
+#include "main/main.h"
+
+#include "main/main_output.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+/// Options gathered by `Main::setup` for the later stages.
+struct StartupOptions {
+	std::string project_path = ".";
+	bool print_header = true;
+};
+
+StartupOptions startup_options;
+
+bool file_exists(const std::string &p_path) {
+	struct stat info = {};
+	return stat(p_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+void main_print(const std::string &p_text) {
+	fwrite(p_text.data(), 1, p_text.size(), stdout);
+}
+
+std::vector<std::string> registered_audio_driver_names() {
+	// No audio driver is registered yet: the audio layer fills this list.
+	return {};
+}
+
+std::vector<DisplayDriverHelpEntry> registered_display_drivers() {
+	// No display server is registered yet: the display layer fills this list.
+	return {};
+}
+
+bool Main::arguments_request_unit_tests(int p_argc, char *p_argv[]) {
+	for (int i = 0; i < p_argc; i++) {
+		const char *arg = p_argv[i];
+		if (strcmp(arg, "--") == 0 || strcmp(arg, "++") == 0) {
+			return false;
+		}
+		if (strcmp(arg, "--test") == 0) {
+			return true;
+		}
+	}
+	return false;
+}
+
+Error Main::setup(const char *p_execpath, int p_argc, char *p_argv[]) {
+	startup_options = StartupOptions();
+	for (int i = 0; i < p_argc; i++) {
+		const std::string arg = p_argv[i];
+		if (arg == "--" || arg == "++") {
+			break; // Everything after the separator belongs to the game.
+		}
+		if (arg == "-h" || arg == "--help" || arg == "/?") {
+			print_help(p_execpath);
+			return ERR_HELP;
+		}
+		if (arg == "--version") {
+			main_print(build_version_string() + "\n");
+			return ERR_HELP;
+		}
+		if (arg == "--no-header") {
+			startup_options.print_header = false;
+		} else if (arg == "--path") {
+			if (i + 1 >= p_argc) {
+				main_print("Missing relative or absolute path, aborting.\n");
+				return ERR_INVALID_PARAMETER;
+			}
+			startup_options.project_path = p_argv[++i];
+		} else if (arg.size() >= 13 && arg.ends_with("project.ormel")) {
+			// A positional path to the project file names the project folder.
+			const size_t slash = arg.find_last_of('/');
+			startup_options.project_path = slash == std::string::npos ? "." : arg.substr(0, slash);
+		}
+	}
+
+	if (!file_exists(startup_options.project_path + "/project.ormel")) {
+		main_print("Error: Couldn't load project data at path \"" + startup_options.project_path +
+				"\". Is the .pck file missing?\nIf you've renamed the executable, the associated .pck file should also be "
+				"renamed to match the executable's name (without the extension).\n");
+		return ERR_INVALID_PARAMETER;
+	}
+
+	if (startup_options.print_header) {
+		print_header(false);
+	}
+	return OK;
+}
+
+bool Main::start() {
+	// No main loop exists yet: the run ends after start-up.
+	return true;
+}
+
+void Main::cleanup() {
+}
