@@ -20,9 +20,10 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Runs the bundled demo headless. Until the main loop lands, this shows the
-# version and the command-line help.
+# Runs the bundled demo headless. Until the main loop lands, the demo run
+# ends after start-up, so the version and the command-line help are shown too.
 run: build
+	$(NO_DISPLAY) $(BUILD_DIR)/bin/ormel --headless --path demos/hello
 	$(NO_DISPLAY) $(BUILD_DIR)/bin/ormel --version
 	$(NO_DISPLAY) $(BUILD_DIR)/bin/ormel --help
 
