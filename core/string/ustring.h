@@ -253,6 +253,81 @@ public:
 	String operator+(const String &p_str) const;
 	String operator+(char32_t p_char) const;
 
+	// Paths, escaping and byte sizes ------------------------------------------
+	//
+	// Paths are text only: nothing here touches the file system. Engine paths
+	// use "/" with the roots "res://", "user://" and "uid://"; Windows drives,
+	// network shares and backslashes are understood. An operation that
+	// changes nothing returns a copy sharing the receiver's buffer.
+	// (ustring_path.cpp, ustring_escape.cpp, ustring_byte_size.cpp)
+
+	/// True for "/" or a backslash at the start, or ":/" or ":\\" anywhere (a scheme or a drive).
+	bool is_absolute_path() const;
+	/// The negation of `is_absolute_path`.
+	bool is_relative_path() const { return !is_absolute_path(); }
+	/// True for "res://" paths that do not name a sub-resource ("::").
+	bool is_resource_file() const;
+	/// True when non-empty, without blanks at either end and without any of : / \ ? * " | % < >.
+	bool is_valid_filename() const;
+	/// The receiver and `p_file` joined by one "/" (none added when either side already has one).
+	String path_join(const String &p_file) const;
+	/// The path with "." removed, ".." resolved against the previous piece,
+	/// backslashes turned into "/" and repeated separators collapsed; a
+	/// scheme, share, Unix or drive root is kept as written.
+	String simplify_path() const;
+	/// The directory part of a path, keeping its root ("res://a.png" gives "res://").
+	String get_base_dir() const;
+	/// The part after the last "/" or backslash; the whole text when there is neither.
+	String get_file() const;
+	/// The text before the last "." of the file name; the whole text when the file name has none.
+	String get_basename() const;
+	/// The text after the last "." of the file name; empty when the file name has none.
+	String get_extension() const;
+	/// The path from this directory to the file `p_path`, relative when both
+	/// share a root ("../c.png", "./c.png"); `p_path` unchanged otherwise.
+	String relative_path_to_file(const String &p_path) const;
+
+	/// C escapes for backslash, the bell, backspace, form feed, line feed,
+	/// carriage return, tab, vertical tab and both quotes; nothing else changes.
+	String c_escape() const;
+	/// Resolves the escapes `c_escape` writes, in one left-to-right pass; an
+	/// unknown escape stays as written.
+	String c_unescape() const;
+	/// Only backslashes and double quotes escaped.
+	String c_escape_quotes() const;
+	/// The text made valid inside a JSON string: backslash, double quote,
+	/// \b \f \n \r \t, and "\u00XX" for the other control characters below U+0020.
+	String json_escape() const;
+	/// "&", "<" and ">" as XML entities; with `p_escape_quotes` also "'" and "\"".
+	String xml_escape(bool p_escape_quotes = false) const;
+	/// Decodes the five named XML entities and numeric character references.
+	/// A reference to 0 is left as written; one to a surrogate or above
+	/// U+10FFFF becomes U+FFFD with a report.
+	String xml_unescape() const;
+	/// Percent-encoded UTF-8: every byte other than A-Z, a-z, 0-9, "-", ".", "_" and "~" as "%XX".
+	String uri_encode() const;
+	/// Percent sequences decoded, "+" read as a space, bytes read as UTF-8.
+	String uri_decode() const;
+	/// Percent sequences decoded ("+" stays), bytes read as UTF-8.
+	String uri_file_decode() const;
+	/// `p_quotechar` + text + `p_quotechar`.
+	String quote(const String &p_quotechar = "\"") const;
+	/// The text without its enclosing quotes, when `is_enclosed_in_quotes`.
+	String unquote() const;
+	/// True when the text begins and ends with "\"", or begins and ends with "'".
+	bool is_enclosed_in_quotes() const;
+	/// The text, or "\"" + `c_escape_quotes()` + "\"" when it holds a character
+	/// outside 33..126 or one of " ; = [ ].
+	String quote_property_name() const;
+	/// Blanks stripped from both ends and every : / \ ? * " | % < > replaced by "_".
+	String validate_filename() const;
+	/// Every ". : @ / \" %" replaced by "_".
+	String validate_node_name() const;
+
+	/// A byte count as short text: "1024 B", "1.50 KiB", "1024 KiB", "16.00 EiB".
+	/// Unit names go through `translate_tool_text`.
+	static String humanize_size(uint64_t p_size);
+
 	// Encoders -------------------------------------------------------------
 
 	/// UTF-8 bytes. Surrogates and values above U+10FFFF are written as
