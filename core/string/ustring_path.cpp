@@ -192,7 +192,13 @@ String String::path_join(const String &p_file) const {
 
 String String::simplify_path() const {
 	const int root_len = simplify_root_length(get_data(), length());
-	const String root = range(*this, 0, root_len);
+	String root = range(*this, 0, root_len);
+	if (root_len > 2 && root[root_len - 1] == '\\') {
+		// A drive written "C:\\" is only a drive while a "/" follows it; once
+		// the rest is normalised it may not be, so its separator becomes "/"
+		// too and simplifying again gives the same text.
+		root.set(root_len - 1, '/');
+	}
 	// Backslashes become "/"; dropping empty pieces collapses repeated separators.
 	const String rest = with_forward_slashes(range(*this, root_len, length()));
 	const Vector<String> pieces = split_at_slashes(rest, 0, rest.length(), false);
