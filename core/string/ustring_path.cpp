@@ -45,8 +45,10 @@ int drive_colon(const char32_t *p_str, int p_len) {
 	return colon >= 0 ? colon : find_ascii(p_str, p_len, ":\\");
 }
 
-/// Length of the root `simplify_path` keeps as written (0 when there is none).
-int simplify_root_length(const char32_t *p_str, int p_len) {
+/// Length of the root `simplify_path` keeps (0 when there is none);
+/// `r_drive` tells whether it is a drive.
+int simplify_root_length(const char32_t *p_str, int p_len, bool &r_drive) {
+	r_drive = false;
 	// A scheme: letters and digits only, at least one, then "://".
 	const int scheme = find_ascii(p_str, p_len, "://");
 	if (scheme > 0) {
@@ -68,6 +70,7 @@ int simplify_root_length(const char32_t *p_str, int p_len) {
 	const int colon = drive_colon(p_str, p_len);
 	const int first_slash = find_char(p_str, p_len, '/');
 	if (colon >= 0 && first_slash >= 0 && colon < first_slash) {
+		r_drive = true;
 		return colon + 2;
 	}
 	return 0;
@@ -191,9 +194,10 @@ String String::path_join(const String &p_file) const {
 }
 
 String String::simplify_path() const {
-	const int root_len = simplify_root_length(get_data(), length());
+	bool drive = false;
+	const int root_len = simplify_root_length(get_data(), length(), drive);
 	String root = range(*this, 0, root_len);
-	if (root_len > 2 && root[root_len - 1] == '\\') {
+	if (drive && root[root_len - 1] == '\\') {
 		// A drive written "C:\\" is only a drive while a "/" follows it; once
 		// the rest is normalised it may not be, so its separator becomes "/"
 		// too and simplifying again gives the same text.

@@ -38,6 +38,7 @@ const OperationTable PATH_OPERATIONS[] = {
 					{ "C:\\x/..\\y", "C:/y" },
 					{ "C:\\x/y", "C:/x/y" },
 					{ "a\\b:\\../d", "a\\b:/../d" },
+					{ ":\\x/..\\y", ":/y" },
 					{ "+x://a/b", "+x:/a/b" },
 					{ "res://", "res://" },
 					{ "res:///a//b/", "res://a/b" },
