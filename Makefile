@@ -9,6 +9,10 @@ BENCH_DIR ?= build-bench
 FUZZ_SECONDS ?= 20
 NO_DISPLAY = env -u DISPLAY -u WAYLAND_DISPLAY
 
+# Let ccache share results between checkouts in different folders (CI clones).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
 .PHONY: all deps build run test test-sanitize fuzz-smoke bench clean
 
 all: build
