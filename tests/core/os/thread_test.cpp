@@ -142,6 +142,8 @@ void run_counted(Thread::Callback p_callback, void *p_userdata) {
 }
 
 TEST(Thread, PlatformHooksRunAroundTheBody) {
+	hook_calls = 0;
+	wrapped_calls = 0;
 	Thread::PlatformFunctions functions;
 	functions.apply_priority = count_priority;
 	functions.on_thread_start = count_start;
