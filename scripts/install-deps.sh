@@ -9,6 +9,8 @@ PACKAGES=(
 	build-essential g++ cmake ninja-build ccache pkg-config git python3
 	# Tests, benchmarks and fuzzing.
 	libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+	# Test oracles (header-only).
+	libpcg-cpp-dev
 )
 
 missing=()
