@@ -60,7 +60,11 @@ public:
 				instance(p_instance), method(p_method), args(std::forward<FwdArgs>(p_args)...) {}
 
 		void call() override {
-			std::apply([this](Args &...p_args) { (instance->*method)(p_args...); }, args);
+			call_with(std::index_sequence_for<Args...>{});
+		}
+		template <size_t... I>
+		void call_with(std::index_sequence<I...>) {
+			(instance->*method)(std::get<I>(args)...);
 		}
 		void relocate_to(void *p_dest) override {
 			::new (p_dest) Command(std::move(*this));
@@ -81,7 +85,11 @@ public:
 				instance(p_instance), method(p_method), ret(p_ret), args(std::forward<FwdArgs>(p_args)...) {}
 
 		void call() override {
-			std::apply([this](Args &...p_args) { *ret = (instance->*method)(p_args...); }, args);
+			call_with(std::index_sequence_for<Args...>{});
+		}
+		template <size_t... I>
+		void call_with(std::index_sequence<I...>) {
+			*ret = (instance->*method)(std::get<I>(args)...);
 		}
 		void relocate_to(void *p_dest) override {
 			::new (p_dest) CommandRet(std::move(*this));
