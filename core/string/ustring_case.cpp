@@ -146,7 +146,9 @@ String map_code_points(const String &source) {
 	}
 	const int count = source.length();
 	String mapped;
-	mapped.resize(count + 1);
+	if (mapped.resize(count + 1) != OK) {
+		return String(); // the buffer has reported the failed allocation
+	}
 	const char32_t *from = source.ptr();
 	char32_t *to = mapped.ptrw();
 	for (int i = 0; i < count; i++) {

@@ -20,7 +20,9 @@ String build_text(int count, Fill fill) {
 	if (count <= 0) {
 		return text;
 	}
-	text.resize(count + 1);
+	if (text.resize(count + 1) != OK) {
+		return String(); // the buffer has reported the failed allocation
+	}
 	char32_t *out = text.ptrw();
 	fill(out);
 	out[count] = 0;
@@ -52,7 +54,9 @@ String join_words(const String &split, WordStyle style) {
 	if (begin == end) {
 		return joined;
 	}
-	joined.resize(end - begin + 1);
+	if (joined.resize(end - begin + 1) != OK) {
+		return String();
+	}
 	char32_t *out = joined.ptrw();
 	int written = 0;
 	bool first_word = true;

@@ -51,7 +51,9 @@ void sha256_of(const String &text, unsigned char *digest) {
 String hex_text(const unsigned char *bytes, size_t count) {
 	static constexpr char DIGITS[] = "0123456789abcdef";
 	String text;
-	text.resize(int(count * 2 + 1));
+	if (text.resize(int(count * 2 + 1)) != OK) {
+		return String(); // the buffer has reported the failed allocation
+	}
 	char32_t *out = text.ptrw();
 	for (size_t i = 0; i < count; i++) {
 		out[i * 2] = char32_t(DIGITS[bytes[i] >> 4]);
@@ -63,7 +65,9 @@ String hex_text(const unsigned char *bytes, size_t count) {
 
 Vector<uint8_t> byte_array(const unsigned char *bytes, size_t count) {
 	Vector<uint8_t> array;
-	array.resize(int64_t(count));
+	if (array.resize(int64_t(count)) != OK) {
+		return Vector<uint8_t>();
+	}
 	std::memcpy(array.ptrw(), bytes, count);
 	return array;
 }
@@ -115,7 +119,9 @@ Vector<uint8_t> String::hex_decode() const {
 	const int count = length() / 2;
 	const char32_t *text = ptr();
 	Vector<uint8_t> bytes;
-	bytes.resize(count);
+	if (bytes.resize(count) != OK) {
+		return Vector<uint8_t>();
+	}
 	uint8_t *out = bytes.ptrw();
 	for (int i = 0; i < length(); i++) {
 		const int value = hex_digit_value(text[i]);
