@@ -301,7 +301,6 @@ public:
 	static String num(double p_num, int p_decimals = -1);
 	/// Compact text of a single-precision value.
 	static String num_real(float p_num, bool p_trailing = true);
-	static String num_real(double p_num, bool p_trailing = true);
 	/// Shortest text that reads back to the same double.
 	static String num_scientific(double p_num);
 	/// Shortest text that reads back to the same float.
