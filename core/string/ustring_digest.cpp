@@ -12,7 +12,6 @@
 #include <mbedtls/sha256.h>
 
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -128,7 +127,7 @@ Vector<uint8_t> String::hex_decode() const {
 		if (value < 0) {
 			String character;
 			character += text[i];
-			ERR_FAIL_V_MSG(Vector<uint8_t>(), "Invalid hexadecimal character \"" + character + "\" at index " + String(std::to_string(i).c_str()) + ".");
+			ERR_FAIL_V_MSG(Vector<uint8_t>(), "Invalid hexadecimal character \"" + character + "\" at index " + String::num_int64(i) + ".");
 		}
 		if (i % 2 == 0) {
 			out[i / 2] = uint8_t(value << 4);
