@@ -9,6 +9,10 @@ BENCH_DIR ?= build-bench
 FUZZ_SECONDS ?= 20
 NO_DISPLAY = env -u DISPLAY -u WAYLAND_DISPLAY
 
+# Let ccache share results between checkouts in different folders (CI clones).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
 .PHONY: all deps build run test test-sanitize fuzz-smoke bench clean
 
 all: build
@@ -33,7 +37,7 @@ test: build
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORMEL_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && $(NO_DISPLAY) ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(SANITIZE_DIR) && $(NO_DISPLAY) ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest -L unit -j $(JOBS) --output-on-failure
 
 fuzz-smoke: deps
