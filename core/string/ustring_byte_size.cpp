@@ -3,10 +3,7 @@
 #include "core/string/ustring.h"
 
 #include "core/string/tool_text.h"
-
-#include <cmath>
-#include <cstdio>
-#include <cstring>
+#include "core/string/ustring_scan.h"
 
 namespace {
 
@@ -25,44 +22,25 @@ constexpr BinaryUnit BINARY_UNITS[] = {
 	{ "EiB", 60 },
 };
 
-/// `p_value` with `p_decimals` decimals, cut (not rounded) from the text of
-/// `String::num(p_value, -1)`: up to 14 significant decimals, trailing
-/// zeros removed, then cut or padded with zeros.
-String cut_decimals(double p_value, int p_decimals) {
-	int precision = 14;
-	if (std::fabs(p_value) > 10) {
-		precision = 14 - int(std::floor(std::log10(std::fabs(p_value))));
-		if (precision < 0) {
-			precision = 6;
+/// `p_number` with exactly `p_decimals` digits after its point: cut without
+/// rounding, or padded with zeros; 0 drops the point.
+String with_decimals(const String &p_number, int p_decimals) {
+	const int len = p_number.length();
+	int point = string_scan::find_char(p_number.get_data(), len, '.');
+	String text = p_number;
+	if (point < 0) {
+		if (p_decimals <= 0) {
+			return text;
 		}
+		text += ".";
+		point = len;
 	}
-	char buffer[325];
-	snprintf(buffer, sizeof(buffer), "%.*f", precision, p_value);
-	int len = int(strlen(buffer));
-	const char *point = strchr(buffer, '.');
-	if (point != nullptr) {
-		while (len > 1 && buffer[len - 1] == '0') {
-			len--;
-		}
-		if (buffer[len - 1] == '.') {
-			buffer[len++] = '0';
-		}
-		buffer[len] = '\0';
-	} else {
-		buffer[len++] = '.';
-		buffer[len] = '\0';
-	}
-	// Cut or pad to exactly `p_decimals` digits after the point.
-	const int point_at = int(strchr(buffer, '.') - buffer);
 	if (p_decimals <= 0) {
-		buffer[point_at] = '\0';
-		return String(buffer);
+		return string_scan::range(text, 0, point);
 	}
-	String text(buffer);
-	const int have = len - point_at - 1;
+	const int have = text.length() - point - 1;
 	if (have > p_decimals) {
-		buffer[point_at + 1 + p_decimals] = '\0';
-		return String(buffer);
+		return string_scan::range(text, 0, point + 1 + p_decimals);
 	}
 	for (int i = have; i < p_decimals; i++) {
 		text += "0";
@@ -74,9 +52,7 @@ String cut_decimals(double p_value, int p_decimals) {
 
 String String::humanize_size(uint64_t p_size) {
 	if (p_size <= 1024) {
-		char count[24];
-		snprintf(count, sizeof(count), "%llu", static_cast<unsigned long long>(p_size));
-		return String(count) + " " + translate_tool_text("B", String());
+		return num_uint64(p_size) + " " + translate_tool_text("B", String());
 	}
 	const BinaryUnit *unit = &BINARY_UNITS[0];
 	for (const BinaryUnit &candidate : BINARY_UNITS) {
@@ -92,5 +68,5 @@ String String::humanize_size(uint64_t p_size) {
 		decimals = 2;
 	}
 	const double value = double(p_size) / double(divisor);
-	return cut_decimals(value, decimals) + " " + translate_tool_text(unit->name, String());
+	return with_decimals(num(value, -1), decimals) + " " + translate_tool_text(unit->name, String());
 }

@@ -7,6 +7,7 @@
 
 #include "core/string/ustring.h"
 
+#include "core/string/char_utils.h"
 #include "core/string/ustring_report.h"
 #include "core/string/ustring_scan.h"
 
@@ -170,20 +171,6 @@ const char *node_name_char(char32_t p_char, char *) {
 	}
 }
 
-/// Value of a hexadecimal digit (either case), or -1.
-int hex_value(char32_t p_char) {
-	if (p_char >= '0' && p_char <= '9') {
-		return int(p_char - '0');
-	}
-	if (p_char >= 'a' && p_char <= 'f') {
-		return int(p_char - 'a' + 10);
-	}
-	if (p_char >= 'A' && p_char <= 'F') {
-		return int(p_char - 'A' + 10);
-	}
-	return -1;
-}
-
 /// Reads the numeric character reference at `p_at` ("&#...;" or "&#x...;").
 /// Returns its length and sets `r_value`, or returns 0 when it is not one.
 /// Hexadecimal takes 1 to 8 digits; decimal any number, saturating above 2^32 - 1.
@@ -194,15 +181,15 @@ int read_numeric_reference(const char32_t *p_str, int p_len, int p_at, uint64_t 
 	int digits = 0;
 	if (hex) {
 		i++;
-		while (i < p_len && hex_value(p_str[i]) >= 0) {
+		while (i < p_len && hex_digit_value(p_str[i]) >= 0) {
 			if (++digits > 8) {
 				return 0;
 			}
-			value = value * 16 + uint64_t(hex_value(p_str[i]));
+			value = value * 16 + uint64_t(hex_digit_value(p_str[i]));
 			i++;
 		}
 	} else {
-		while (i < p_len && p_str[i] >= '0' && p_str[i] <= '9') {
+		while (i < p_len && is_digit(p_str[i])) {
 			digits++;
 			value = value * 10 + uint64_t(p_str[i] - '0');
 			if (value > 0xffffffffULL) {
@@ -230,8 +217,8 @@ String percent_decode(const String &p_text, bool p_plus_is_space) {
 	for (int i = 0; i < len; i++) {
 		const char c = bytes[i];
 		if (c == '%' && i + 2 < len) {
-			const int high = hex_value(uint8_t(bytes[i + 1]));
-			const int low = hex_value(uint8_t(bytes[i + 2]));
+			const int high = hex_digit_value(uint8_t(bytes[i + 1]));
+			const int low = hex_digit_value(uint8_t(bytes[i + 2]));
 			if (high >= 0 && low >= 0) {
 				out[n++] = char(high * 16 + low);
 				i += 2;
@@ -405,7 +392,7 @@ String String::uri_encode() const {
 	bool changed = false;
 	for (int i = 0; i < len; i++) {
 		const uint8_t c = uint8_t(src[i]);
-		const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+		const bool unreserved = is_ascii_alphanumeric_char(c) || c == '-' || c == '.' || c == '_' || c == '~';
 		if (unreserved) {
 			result += char32_t(c);
 		} else {

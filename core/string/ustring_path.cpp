@@ -3,6 +3,7 @@
 
 #include "core/string/ustring.h"
 
+#include "core/string/char_utils.h"
 #include "core/string/ustring_scan.h"
 #include "core/templates/vector.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 _FORCE_INLINE_ bool is_separator(char32_t p_char) {
 	return p_char == '/' || p_char == '\\';
-}
-
-_FORCE_INLINE_ bool is_ascii_alphanumeric(char32_t p_char) {
-	return (p_char >= 'a' && p_char <= 'z') || (p_char >= 'A' && p_char <= 'Z') || (p_char >= '0' && p_char <= '9');
 }
 
 /// Position of the last "/" or backslash, or -1.
@@ -54,7 +51,7 @@ int simplify_root_length(const char32_t *p_str, int p_len, bool &r_drive) {
 	if (scheme > 0) {
 		bool plain = true;
 		for (int i = 0; i < scheme && plain; i++) {
-			plain = is_ascii_alphanumeric(p_str[i]);
+			plain = is_ascii_alphanumeric_char(p_str[i]);
 		}
 		if (plain) {
 			return scheme + 3;
