@@ -259,7 +259,8 @@ public:
 	// use "/" with the roots "res://", "user://" and "uid://"; Windows drives,
 	// network shares and backslashes are understood. An operation that
 	// changes nothing returns a copy sharing the receiver's buffer.
-	// (ustring_path.cpp, ustring_escape.cpp, ustring_byte_size.cpp)
+	// (ustring_path.cpp, ustring_escape.cpp, ustring_quote_names.cpp,
+	// ustring_byte_size.cpp)
 
 	/// True for "/" or a backslash at the start, or ":/" or ":\\" anywhere (a scheme or a drive).
 	bool is_absolute_path() const;
@@ -273,7 +274,8 @@ public:
 	String path_join(const String &p_file) const;
 	/// The path with "." removed, ".." resolved against the previous piece,
 	/// backslashes turned into "/" and repeated separators collapsed; a
-	/// scheme, share, Unix or drive root is kept as written.
+	/// scheme, share or Unix root is kept as written, a drive with "/".
+	/// Simplifying a simplified path changes nothing.
 	String simplify_path() const;
 	/// The directory part of a path, keeping its root ("res://a.png" gives "res://").
 	String get_base_dir() const;
@@ -304,14 +306,10 @@ public:
 	/// A reference to 0 is left as written; one to a surrogate or above
 	/// U+10FFFF becomes U+FFFD with a report.
 	String xml_unescape() const;
-	/// Percent-encoded UTF-8: every byte other than A-Z, a-z, 0-9, "-", ".", "_" and "~" as "%XX".
-	String uri_encode() const;
 	/// Percent sequences decoded, "+" read as a space, bytes read as UTF-8.
 	String uri_decode() const;
 	/// Percent sequences decoded ("+" stays), bytes read as UTF-8.
 	String uri_file_decode() const;
-	/// `p_quotechar` + text + `p_quotechar`.
-	String quote(const String &p_quotechar = "\"") const;
 	/// The text without its enclosing quotes, when `is_enclosed_in_quotes`.
 	String unquote() const;
 	/// True when the text begins and ends with "\"", or begins and ends with "'".
@@ -319,6 +317,13 @@ public:
 	/// The text, or "\"" + `c_escape_quotes()` + "\"" when it holds a character
 	/// outside 33..126 or one of " ; = [ ].
 	String quote_property_name() const;
+
+	// Quoting, percent-encoding, safe file and node names (ustring_quote_names.cpp).
+
+	/// Percent-encoded UTF-8: every byte other than A-Z, a-z, 0-9, "-", ".", "_" and "~" as "%XX".
+	String uri_encode() const;
+	/// `p_quotechar` + text + `p_quotechar`.
+	String quote(const String &p_quotechar = "\"") const;
 	/// Blanks stripped from both ends and every : / \ ? * " | % < > replaced by "_".
 	String validate_filename() const;
 	/// Every ". : @ / \" %" replaced by "_".

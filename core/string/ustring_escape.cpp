@@ -15,33 +15,6 @@ using namespace string_scan;
 
 namespace {
 
-/// The escaped form of one character, or null to keep it.
-typedef const char *(*EscapeFunc)(char32_t p_char, char *r_buffer);
-
-/// Applies `p_escape` to every character; shares the receiver when nothing changes.
-String escape_each(const String &p_text, EscapeFunc p_escape) {
-	const char32_t *str = p_text.get_data();
-	const int len = p_text.length();
-	char buffer[8];
-	int first = 0;
-	while (first < len && p_escape(str[first], buffer) == nullptr) {
-		first++;
-	}
-	if (first == len) {
-		return p_text;
-	}
-	String result = range(p_text, 0, first);
-	for (int i = first; i < len; i++) {
-		const char *escaped = p_escape(str[i], buffer);
-		if (escaped != nullptr) {
-			result += escaped;
-		} else {
-			result += str[i];
-		}
-	}
-	return result;
-}
-
 const char *c_escape_char(char32_t p_char, char *) {
 	switch (p_char) {
 		case '\\':
@@ -136,38 +109,6 @@ const char *xml_escape_quotes_char(char32_t p_char, char *p_buffer) {
 			return "&quot;";
 		default:
 			return xml_escape_char(p_char, p_buffer);
-	}
-}
-
-const char *filename_char(char32_t p_char, char *) {
-	switch (p_char) {
-		case ':':
-		case '/':
-		case '\\':
-		case '?':
-		case '*':
-		case '"':
-		case '|':
-		case '%':
-		case '<':
-		case '>':
-			return "_";
-		default:
-			return nullptr;
-	}
-}
-
-const char *node_name_char(char32_t p_char, char *) {
-	switch (p_char) {
-		case '.':
-		case ':':
-		case '@':
-		case '/':
-		case '"':
-		case '%':
-			return "_";
-		default:
-			return nullptr;
 	}
 }
 
@@ -383,37 +324,12 @@ String String::xml_unescape() const {
 	return result;
 }
 
-String String::uri_encode() const {
-	static const char hex[] = "0123456789ABCDEF";
-	const CharString bytes = utf8();
-	const char *src = bytes.get_data();
-	const int len = int(bytes.length());
-	String result;
-	bool changed = false;
-	for (int i = 0; i < len; i++) {
-		const uint8_t c = uint8_t(src[i]);
-		const bool unreserved = is_ascii_alphanumeric_char(c) || c == '-' || c == '.' || c == '_' || c == '~';
-		if (unreserved) {
-			result += char32_t(c);
-		} else {
-			const char encoded[4] = { '%', hex[c >> 4], hex[c & 0xf], '\0' };
-			result += encoded;
-			changed = true;
-		}
-	}
-	return changed ? result : *this;
-}
-
 String String::uri_decode() const {
 	return percent_decode(*this, true);
 }
 
 String String::uri_file_decode() const {
 	return percent_decode(*this, false);
-}
-
-String String::quote(const String &p_quotechar) const {
-	return p_quotechar + *this + p_quotechar;
 }
 
 bool String::is_enclosed_in_quotes() const {
@@ -443,21 +359,4 @@ String String::quote_property_name() const {
 		}
 	}
 	return *this;
-}
-
-String String::validate_filename() const {
-	const char32_t *str = get_data();
-	int begin = 0;
-	int end = length();
-	while (begin < end && is_blank(str[begin])) {
-		begin++;
-	}
-	while (end > begin && is_blank(str[end - 1])) {
-		end--;
-	}
-	return escape_each(range(*this, begin, end), filename_char);
-}
-
-String String::validate_node_name() const {
-	return escape_each(*this, node_name_char);
 }

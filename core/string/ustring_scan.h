@@ -79,4 +79,31 @@ _FORCE_INLINE_ bool is_blank(char32_t p_char) {
 	return p_char <= 0x20;
 }
 
+/// The escaped form of one character, or null to keep it.
+typedef const char *(*EscapeFunc)(char32_t p_char, char *r_buffer);
+
+/// Applies `p_escape` to every character; shares the receiver when nothing changes.
+inline String escape_each(const String &p_text, EscapeFunc p_escape) {
+	const char32_t *str = p_text.get_data();
+	const int len = p_text.length();
+	char buffer[8];
+	int first = 0;
+	while (first < len && p_escape(str[first], buffer) == nullptr) {
+		first++;
+	}
+	if (first == len) {
+		return p_text;
+	}
+	String result = range(p_text, 0, first);
+	for (int i = first; i < len; i++) {
+		const char *escaped = p_escape(str[i], buffer);
+		if (escaped != nullptr) {
+			result += escaped;
+		} else {
+			result += str[i];
+		}
+	}
+	return result;
+}
+
 } // namespace string_scan
