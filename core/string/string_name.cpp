@@ -233,9 +233,13 @@ void StringName::cleanup() {
 
 void StringName::init_static_slot(const char *p_text, size_t p_length, StringName *p_slot) {
 	std::lock_guard<std::mutex> lock(slot_mutex);
-	if (p_slot->_data == nullptr) {
-		*p_slot = StringName(p_text, true);
+	if (p_slot->_data != nullptr) {
+		return; // Another thread filled it meanwhile.
 	}
+	StringName name(p_text, true);
+	// Published with a release store: readers test the slot without a lock.
+	__atomic_store_n(&p_slot->_data, name._data, __ATOMIC_RELEASE);
+	name._data = nullptr;
 }
 
 uint32_t StringName::get_entry_count() {

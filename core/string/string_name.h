@@ -164,6 +164,18 @@ public:
 	/// filled it first. Serialised by its own slot lock, taken before the
 	/// table lock. Callers test the slot before calling.
 	static void init_static_slot(const char *p_text, size_t p_length, StringName *p_slot);
+	/// True once a class-name slot has been filled. Safe to call on any
+	/// thread without a lock; pairs with the store of `init_static_slot`.
+	_FORCE_INLINE_ static bool is_static_slot_filled(const StringName *p_slot) {
+		return __atomic_load_n(&p_slot->_data, __ATOMIC_ACQUIRE) != nullptr;
+	}
+	/// A class-name accessor's body: the slot, filled on first use from `p_text`.
+	_FORCE_INLINE_ static const StringName &get_static_slot(StringName *p_slot, const char *p_text, size_t p_length) {
+		if (unlikely(!is_static_slot_filled(p_slot))) {
+			init_static_slot(p_text, p_length, p_slot);
+		}
+		return *p_slot;
+	}
 
 	/// Number of entries currently in the table (walks every chain under the
 	/// table lock: for tests and diagnostics only).

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -353,4 +355,28 @@ TEST(NodePath, BuiltFromNameLists) {
 	const Vector<StringName> subnames = { StringName("c") };
 	EXPECT_EQ(NodePath(names, subnames, true), NodePath("/a/b:c"));
 	EXPECT_EQ(NodePath(none, subnames, false), NodePath(":c"));
+}
+
+TEST(NodePath, SharedRecordIsReadAndCachedFromManyThreads) {
+	const NodePath shared("/root/a/b:c:d");
+	const NodePath expected("/root/a/b:c:d");
+	std::atomic<int> mismatches{ 0 };
+	std::vector<std::thread> threads;
+	for (int t = 0; t < 8; t++) {
+		threads.emplace_back([&]() {
+			for (int i = 0; i < 2000; i++) {
+				const NodePath copy = shared;
+				if (copy.get_concatenated_names() != StringName("root/a/b") ||
+						copy.get_concatenated_subnames() != StringName("c:d") || copy.hash() != expected.hash() ||
+						copy != expected) {
+					mismatches++;
+				}
+			}
+		});
+	}
+	for (std::thread &t : threads) {
+		t.join();
+	}
+	EXPECT_EQ(mismatches.load(), 0);
+	EXPECT_EQ(shared.get_reference_count(), 1u);
 }

@@ -280,9 +280,8 @@ TEST(StringName, ClassNameSlotIsFilledOnceAcrossThreads) {
 	std::vector<std::thread> threads;
 	for (int i = 0; i < 8; i++) {
 		threads.emplace_back([&text]() {
-			if (slot.is_empty()) {
-				StringName::init_static_slot(text, sizeof(text) - 1, &slot);
-			}
+			const StringName &name = StringName::get_static_slot(&slot, text, sizeof(text) - 1);
+			EXPECT_EQ(name, StringName("SlotClass"));
 		});
 	}
 	for (std::thread &t : threads) {
