@@ -5,3 +5,16 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 set(ORMEL_CORE_DEPENDENCIES Threads::Threads ${CMAKE_DL_LIBS})
+
+# Mbed TLS (Debian libmbedtls-dev, 2.28 API): the digests of the core's text
+# operations need only its crypto library. Debian ships no pkg-config file or
+# CMake package for it, so the library and header are looked up directly.
+if(NOT TARGET MbedTLS::mbedcrypto)
+	find_path(MBEDTLS_INCLUDE_DIR mbedtls/md5.h REQUIRED)
+	find_library(MBEDCRYPTO_LIBRARY mbedcrypto REQUIRED)
+	add_library(MbedTLS::mbedcrypto UNKNOWN IMPORTED)
+	set_target_properties(MbedTLS::mbedcrypto PROPERTIES
+		IMPORTED_LOCATION "${MBEDCRYPTO_LIBRARY}"
+		INTERFACE_INCLUDE_DIRECTORIES "${MBEDTLS_INCLUDE_DIR}")
+endif()
+list(APPEND ORMEL_CORE_DEPENDENCIES MbedTLS::mbedcrypto)
