@@ -1,5 +1,6 @@
 #include "core/os/memory.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,7 +14,10 @@ void operator delete(void *p_mem, const char *p_description) {
 }
 
 void *Memory::alloc_static(size_t p_bytes, bool p_pad_align) {
-	void *mem = malloc(p_bytes + (p_pad_align ? PAD_ALIGN : 0));
+	// A size so close to the top that the header would wrap it can never be
+	// satisfied: fail as malloc would, instead of handing out a tiny block.
+	const bool wraps = p_pad_align && p_bytes > SIZE_MAX - PAD_ALIGN;
+	void *mem = wraps ? nullptr : malloc(p_bytes + (p_pad_align ? PAD_ALIGN : 0));
 	if (unlikely(mem == nullptr)) {
 		report_error("alloc_static", "core/os/memory", __LINE__, "Parameter \"mem\" is null.");
 		return nullptr;

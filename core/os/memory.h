@@ -99,7 +99,10 @@ T *memnew_arr_template(size_t p_elements) {
 	if (p_elements == 0) {
 		return nullptr;
 	}
-	uint8_t *mem = static_cast<uint8_t *>(Memory::alloc_static(sizeof(T) * p_elements, true));
+	size_t bytes;
+	ERR_FAIL_COND_V_MSG(__builtin_mul_overflow(sizeof(T), p_elements, &bytes), nullptr,
+			"Array byte size exceeds the address space.");
+	uint8_t *mem = static_cast<uint8_t *>(Memory::alloc_static(bytes, true));
 	ERR_FAIL_NULL_V(mem, nullptr);
 	*_get_element_count_ptr(mem) = p_elements;
 	T *elements = reinterpret_cast<T *>(mem);

@@ -463,7 +463,6 @@ public:
 	static String num(double p_num, int p_decimals = -1);
 	/// Compact text of a single-precision value.
 	static String num_real(float p_num, bool p_trailing = true);
-	static String num_real(double p_num, bool p_trailing = true);
 	/// Shortest text that reads back to the same double.
 	static String num_scientific(double p_num);
 	/// Shortest text that reads back to the same float.
@@ -474,6 +473,61 @@ public:
 	static String uint_to_string(uint64_t p_num) { return num_uint64(p_num); }
 	/// Display text of a float value: integral values end in ".0".
 	static String num_float_text(double p_num);
+
+	// Case mapping, ordered comparison, case styles, identifiers, digests -----
+	// (bodies in ustring_case.cpp, ustring_case_style.cpp and ustring_digest.cpp)
+
+	/// A new String of the same length with every code point mapped to its simple upper-case form.
+	String to_upper() const;
+	/// A new String of the same length with every code point mapped to its simple lower-case form.
+	String to_lower() const;
+	/// Three-way order by code point: -1 when this text orders first, 0 when equal, 1 otherwise.
+	int casecmp_to(const String &p_other) const;
+	/// Three-way order of the simple upper-case forms.
+	int nocasecmp_to(const String &p_other) const;
+	/// Natural order: digit runs compare by value (leading zeros ignored), names starting with "." first.
+	int naturalcasecmp_to(const String &p_other) const;
+	/// Natural order with non-digits compared by their upper-case forms.
+	int naturalnocasecmp_to(const String &p_other) const;
+	/// File-name order: at the first difference "." sorts before "_", before anything else; then natural order.
+	int filecasecmp_to(const String &p_other) const;
+	/// File-name order over the case-insensitive natural order.
+	int filenocasecmp_to(const String &p_other) const;
+
+	/// The text broken into lower-case words separated by single spaces at case, digit and separator changes.
+	String _split_compound_words() const;
+	/// Words with an upper-case first letter joined by single spaces ("xmlParser" gives "Xml Parser").
+	String capitalize() const;
+	/// Words joined, the first starting lower-case and the others upper-case ("foo_bar" gives "fooBar").
+	String to_camel_case() const;
+	/// Words joined, each starting upper-case ("foo_bar" gives "FooBar").
+	String to_pascal_case() const;
+	/// Lower-case words joined by "_"; edge white space becomes edge underscores.
+	String to_snake_case() const;
+	/// Lower-case words joined by "-"; edge white space becomes edge hyphens.
+	String to_kebab_case() const;
+	/// True for a non-empty text of ASCII letters, digits and "_" that does not start with a digit.
+	bool is_valid_ascii_identifier() const;
+	/// True for a non-empty text that starts with XID_Start or "_" and continues with XID_Continue.
+	bool is_valid_unicode_identifier() const;
+	/// The text made into a valid identifier: "_" in front when it cannot start one, other bad characters as "_".
+	String validate_unicode_identifier() const;
+
+	/// MD5 of the UTF-8 encoding as 32 lower-case hexadecimal characters.
+	String md5_text() const;
+	/// SHA-1 of the UTF-8 encoding as 40 lower-case hexadecimal characters.
+	String sha1_text() const;
+	/// SHA-256 of the UTF-8 encoding as 64 lower-case hexadecimal characters.
+	String sha256_text() const;
+	/// The 16 bytes of the MD5 of the UTF-8 encoding.
+	Vector<uint8_t> md5_buffer() const;
+	/// The 20 bytes of the SHA-1 of the UTF-8 encoding.
+	Vector<uint8_t> sha1_buffer() const;
+	/// The 32 bytes of the SHA-256 of the UTF-8 encoding.
+	Vector<uint8_t> sha256_buffer() const;
+	/// The bytes written as pairs of hexadecimal digits (either case); odd length or a bad character reports and gives nothing.
+	Vector<uint8_t> hex_decode() const;
+	// (end of case, identifier and digest operations)
 };
 
 bool operator==(const char *p_cstr, const String &p_str);
