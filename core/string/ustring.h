@@ -380,10 +380,9 @@ public:
 	/// The text without any character that occurs in `p_chars`.
 	String remove_chars(const String &p_chars) const;
 	String remove_chars(const char *p_chars) const;
-	/// The text with ".", ":", "@", "/", "\"" and "%" (refused in node names) replaced by "_".
-	String validate_node_name() const;
 
-	// Small transforms: ustring_transform.cpp.
+	// Small transforms: ustring_transform.cpp (quoting, URI encoding and safe
+	// file and node names are with the escaping operations).
 
 	/// The code points in reverse order.
 	String reverse() const;
@@ -403,12 +402,6 @@ public:
 	String indent(const String &p_prefix) const;
 	/// The text without characters below U+0020.
 	String strip_escapes() const;
-	/// Percent-encoded UTF-8: letters, digits and "-._~" stay, other bytes become "%XX".
-	String uri_encode() const;
-	/// `p_quotechar` + text + `p_quotechar`.
-	String quote(const String &p_quotechar = "\"") const;
-	/// The text stripped of edge blanks, with ":/\\?*\"|%<>" replaced by "_".
-	String validate_filename() const;
 	/// True for a dotted IPv4 address or an IPv6 address, as the C library's
 	/// address parser accepts them (ustring_ip_address.cpp).
 	bool is_valid_ip_address() const;

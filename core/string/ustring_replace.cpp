@@ -258,9 +258,3 @@ String String::remove_chars(const char *p_chars) const {
 		return false;
 	});
 }
-
-String String::validate_node_name() const {
-	// These characters carry meaning inside node paths and unique-name syntax.
-	static const String refused = ".:@/\"%";
-	return replace_chars(refused, '_');
-}

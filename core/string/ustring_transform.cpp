@@ -1,21 +1,11 @@
-// Small whole-text transforms: reversal, repetition, padding, indentation,
-// control-character removal, URI encoding, quoting and file-name cleanup.
+// Small whole-text transforms: reversal, repetition, padding, indentation
+// and control-character removal.
 
 #include "core/error/error_macros.h"
 #include "core/string/ustring.h"
 #include "core/string/ustring_range.h"
 
 #include <cstring>
-
-namespace {
-
-/// Bytes that URIs carry as they are: ASCII letters and digits and "-._~".
-constexpr bool is_uri_unreserved(uint8_t p_byte) {
-	return (p_byte >= 'a' && p_byte <= 'z') || (p_byte >= 'A' && p_byte <= 'Z') || (p_byte >= '0' && p_byte <= '9') ||
-			p_byte == '-' || p_byte == '.' || p_byte == '_' || p_byte == '~';
-}
-
-} // namespace
 
 String String::reverse() const {
 	const int len = length();
@@ -168,48 +158,4 @@ String String::strip_escapes() const {
 	w[kept] = 0;
 	out.resize(int64_t(kept) + 1);
 	return out;
-}
-
-String String::uri_encode() const {
-	static constexpr char hex[] = "0123456789ABCDEF";
-	const CharString bytes = utf8();
-	const int count = int(bytes.length());
-	const char *src = bytes.get_data();
-	int out_len = 0;
-	for (int i = 0; i < count; i++) {
-		const uint8_t b = uint8_t(src[i]);
-		const bool plain = is_uri_unreserved(b);
-		out_len += plain ? 1 : 3;
-	}
-	if (out_len == count) {
-		return *this;
-	}
-	String out;
-	if (out.resize(int64_t(out_len) + 1) != OK) {
-		return String();
-	}
-	char32_t *w = out.ptrw();
-	for (int i = 0; i < count; i++) {
-		const uint8_t b = uint8_t(src[i]);
-		const bool plain = is_uri_unreserved(b);
-		if (plain) {
-			*w++ = b;
-		} else {
-			*w++ = '%';
-			*w++ = char32_t(hex[b >> 4]);
-			*w++ = char32_t(hex[b & 0xf]);
-		}
-	}
-	*w = 0;
-	return out;
-}
-
-String String::quote(const String &p_quotechar) const {
-	return p_quotechar + *this + p_quotechar;
-}
-
-String String::validate_filename() const {
-	// Characters that at least one supported file system refuses in names.
-	static const String refused = ":/\\?*\"|%<>";
-	return strip_edges().replace_chars(refused, '_');
 }

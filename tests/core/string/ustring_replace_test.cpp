@@ -51,7 +51,6 @@ TEST(StringReplace, UnchangedResultsShareTheBuffer) {
 	EXPECT_TRUE(same_buffer(abc.remove_char('d'), abc));
 	EXPECT_TRUE(same_buffer(abc.remove_chars(String("de")), abc));
 	EXPECT_TRUE(same_buffer(abc.remove_chars("de"), abc));
-	EXPECT_TRUE(same_buffer(abc.validate_node_name(), abc));
 }
 
 TEST(StringReplace, EightBitKeysAndReplacements) {
@@ -98,11 +97,6 @@ TEST(StringReplace, NulReplacementIsRefused) {
 	EXPECT_EQ(capture.functions[0], "replace_char");
 	EXPECT_EQ(capture.functions[1], "_replace_chars_common");
 	EXPECT_EQ(capture.functions[2], "_replace_chars_common");
-}
-
-TEST(StringReplace, ValidateNodeName) {
-	EXPECT_EQ(String("a.b:c@d/e\"f%g").validate_node_name(), "a_b_c_d_e_f_g");
-	EXPECT_EQ(String().validate_node_name(), "");
 }
 
 } // namespace

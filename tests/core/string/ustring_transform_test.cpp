@@ -78,13 +78,6 @@ TEST(StringTransform, SmallTransforms) {
 	EXPECT_EQ(String("\n\t").strip_escapes(), "");
 	const String plain = "abc";
 	EXPECT_TRUE(same_buffer(plain.strip_escapes(), plain));
-	EXPECT_EQ(u8s(" \xC3\xA9~").uri_encode(), "%20%C3%A9~");
-	EXPECT_EQ(String("a/b?c=d&e").uri_encode(), "a%2Fb%3Fc%3Dd%26e");
-	EXPECT_TRUE(same_buffer(plain.uri_encode(), plain));
-	EXPECT_EQ(String("hi").quote(), "\"hi\"");
-	EXPECT_EQ(String("hi").quote("'"), "'hi'");
-	EXPECT_EQ(String(" a:b ").validate_filename(), "a_b");
-	EXPECT_EQ(String("a/b\\c?d*e\"f|g%h<i>j").validate_filename(), "a_b_c_d_e_f_g_h_i_j");
 }
 
 struct IpRow {
