@@ -2,6 +2,7 @@
 // the OS layer installs one) and then every registered error handler.
 
 #include "core/error/error_macros.h"
+#include "core/error/global_print_lock.h"
 
 #include "core/os/memory.h"
 
@@ -10,13 +11,12 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace {
-
-/// Guards the handler lists; recursive so a handler may report again.
 std::recursive_mutex &global_print_lock() {
 	static std::recursive_mutex lock;
 	return lock;
 }
+
+namespace {
 
 ErrorHandlerList *error_handler_list = nullptr;
 thread_local bool thread_printing_error = false;
