@@ -1,4 +1,6 @@
 #include "core/templates/hash_map.h"
+#include "core/string/ustring.h"
+#include "core/templates/hash_set.h"
 
 #include "error_capture.h"
 
@@ -319,6 +321,26 @@ TEST(HashMap, RandomAgainstStdMap) {
 		ASSERT_NE(map.getptr(k), nullptr);
 		EXPECT_EQ(*map.getptr(k), v);
 	}
+}
+
+TEST(HashMap, StringKeysHashWithDjb2) {
+	EXPECT_EQ(HashMapHasherDefault::hash(String()), 5381u);
+	EXPECT_EQ(HashMapHasherDefault::hash(String("ab")), (5381u * 33 + 'a') * 33 + 'b');
+	EXPECT_EQ(HashMapHasherDefault::hash(String(U"\u00E9")), HashMapHasherDefault::hash(String("\xE9")));
+	HashMap<String, String> map;
+	map["one"] = "1";
+	map["two"] = "2";
+	map[""] = "empty";
+	EXPECT_EQ(map["one"], String("1"));
+	EXPECT_EQ(map[""], String("empty"));
+	EXPECT_TRUE(map.erase("two"));
+	EXPECT_FALSE(map.has("two"));
+	HashSet<String> set;
+	set.insert("a");
+	set.insert("b");
+	set.insert("a");
+	EXPECT_EQ(set.size(), 2u);
+	EXPECT_TRUE(set.has("b"));
 }
 
 using HashMapDeathTest = testing::Test;
