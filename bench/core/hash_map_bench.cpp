@@ -1,5 +1,7 @@
-// HashMap against std::unordered_map: insertion and lookup of 10^6 integer keys.
+// HashMap against std::unordered_map: insertion and lookup of 10^6 integer keys,
+// and of 10^6 String keys (against std::unordered_map<std::u32string>).
 
+#include "core/string/ustring.h"
 #include "core/templates/a_hash_map.h"
 #include "core/templates/hash_map.h"
 
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -140,6 +143,113 @@ void BM_LookupMissing(benchmark::State &state) {
 	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(KEY_COUNT));
 }
 
+// String keys -----------------------------------------------------------------
+
+/// The integer keys as decimal text, built once: "key_<n>".
+const std::vector<std::u32string> &text_keys() {
+	static const std::vector<std::u32string> keys = [] {
+		std::vector<std::u32string> result;
+		result.reserve(KEY_COUNT);
+		for (uint32_t k : bench_keys()) {
+			const std::string digits = "key_" + std::to_string(k);
+			result.emplace_back(digits.begin(), digits.end());
+		}
+		return result;
+	}();
+	return keys;
+}
+
+const std::vector<String> &string_keys() {
+	static const std::vector<String> keys = [] {
+		std::vector<String> result;
+		result.reserve(KEY_COUNT);
+		for (const std::u32string &k : text_keys()) {
+			result.emplace_back(k.c_str());
+		}
+		return result;
+	}();
+	return keys;
+}
+
+/// Separate copies of the keys (own buffers) in shuffled order, so lookups compare text.
+const std::vector<String> &string_lookup_keys() {
+	static const std::vector<String> keys = [] {
+		std::vector<String> result;
+		result.reserve(KEY_COUNT);
+		for (const std::u32string &k : text_keys()) {
+			result.emplace_back(k.c_str());
+		}
+		std::shuffle(result.begin(), result.end(), std::mt19937(777));
+		return result;
+	}();
+	return keys;
+}
+
+const std::vector<std::u32string> &u32_lookup_keys() {
+	static const std::vector<std::u32string> keys = [] {
+		std::vector<std::u32string> result = text_keys();
+		std::shuffle(result.begin(), result.end(), std::mt19937(777));
+		return result;
+	}();
+	return keys;
+}
+
+void BM_InsertString_HashMap(benchmark::State &state) {
+	const std::vector<String> &keys = string_keys();
+	for (auto _ : state) {
+		HashMap<String, uint32_t> map;
+		for (uint32_t i = 0; i < KEY_COUNT; i++) {
+			map.insert(keys[i], i);
+		}
+		benchmark::DoNotOptimize(map.size());
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(KEY_COUNT));
+}
+
+void BM_InsertString_Std(benchmark::State &state) {
+	const std::vector<std::u32string> &keys = text_keys();
+	for (auto _ : state) {
+		std::unordered_map<std::u32string, uint32_t> map;
+		for (uint32_t i = 0; i < KEY_COUNT; i++) {
+			map.insert_or_assign(keys[i], i);
+		}
+		benchmark::DoNotOptimize(map.size());
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(KEY_COUNT));
+}
+
+void BM_LookupString_HashMap(benchmark::State &state) {
+	HashMap<String, uint32_t> map;
+	const std::vector<String> &keys = string_keys();
+	for (uint32_t i = 0; i < KEY_COUNT; i++) {
+		map.insert(keys[i], i);
+	}
+	for (auto _ : state) {
+		uint64_t sum = 0;
+		for (const String &k : string_lookup_keys()) {
+			sum += *map.getptr(k);
+		}
+		benchmark::DoNotOptimize(sum);
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(KEY_COUNT));
+}
+
+void BM_LookupString_Std(benchmark::State &state) {
+	std::unordered_map<std::u32string, uint32_t> map;
+	const std::vector<std::u32string> &keys = text_keys();
+	for (uint32_t i = 0; i < KEY_COUNT; i++) {
+		map.insert_or_assign(keys[i], i);
+	}
+	for (auto _ : state) {
+		uint64_t sum = 0;
+		for (const std::u32string &k : u32_lookup_keys()) {
+			sum += map.find(k)->second;
+		}
+		benchmark::DoNotOptimize(sum);
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(KEY_COUNT));
+}
+
 using EngineHashMap = HashMap<uint32_t, uint32_t>;
 using EngineAHashMap = AHashMap<uint32_t, uint32_t>;
 using StdMap = std::unordered_map<uint32_t, uint32_t>;
@@ -154,3 +264,7 @@ BENCHMARK_TEMPLATE(BM_Lookup, EngineAHashMap)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Lookup, StdMap)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LookupMissing, EngineHashMap)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LookupMissing, StdMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertString_HashMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertString_Std)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupString_HashMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupString_Std)->Unit(benchmark::kMillisecond);
