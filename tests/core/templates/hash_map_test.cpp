@@ -64,6 +64,26 @@ TEST(HashMap, GrowsBeforePassingThreeQuarters) {
 	}
 }
 
+TEST(HashMap, SmallInitialCapacityGrowsToTheMinimumIndex) {
+	// A map sized for 5 slots grows on its 4th key (4 > 3.75) straight to 23 slots, not 13.
+	HashMap<int, int> map(5);
+	EXPECT_EQ(map.get_capacity(), 5u);
+	for (int i = 0; i < 3; i++) {
+		map.insert(i, i);
+	}
+	EXPECT_EQ(map.get_capacity(), 5u);
+	map.insert(3, 3);
+	EXPECT_EQ(map.get_capacity(), 23u);
+	for (int i = 0; i < 4; i++) {
+		EXPECT_TRUE(map.has(i));
+	}
+	HashSet<int> set(5);
+	for (int i = 0; i < 4; i++) {
+		set.insert(i);
+	}
+	EXPECT_EQ(set.get_capacity(), 23u);
+}
+
 TEST(HashMap, HashZeroIsStoredAsOneAndFound) {
 	HashMap<int, int, ZeroHasher> map;
 	for (int i = 0; i < 10; i++) {
