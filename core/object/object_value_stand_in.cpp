@@ -6,6 +6,7 @@
 
 #include "core/error/error_macros.h"
 #include "core/string/ustring.h"
+#include "core/templates/rid.h"
 
 namespace ObjectValue {
 
@@ -15,6 +16,7 @@ bool reference(Object *) { return false; }
 bool unreference(Object *) { return false; }
 void destroy(Object *) { CRASH_NOW_MSG("No object model in this build."); }
 Object *get_instance(ObjectID) { return nullptr; }
+RID get_rid(Object *) { return RID(); }
 String to_string(Object *) { return String("<Object>"); }
 
 } // namespace ObjectValue
