@@ -373,6 +373,41 @@ public:
 	static bool can_convert(Type p_from, Type p_to);
 	/// As `can_convert`, without the conversions that parse text.
 	static bool can_convert_strict(Type p_from, Type p_to);
+
+	// Hashing and the equality that goes with it: values `equals_for_hash`
+	// calls equal hash alike, and a `String` hashes like a `StringName` of
+	// the same text. Floats hash with -0.0 as 0.0 and every NaN alike.
+
+	/// The 32-bit hash; `p_depth` counts the container levels above this
+	/// value (containers past 100 levels report and hash as 0).
+	uint32_t recursive_hash(int p_depth) const;
+	/// `recursive_hash(0)`.
+	uint32_t hash() const { return recursive_hash(0); }
+	/// Same type and same value, where NaN components of vectors and matrices
+	/// always match and NaN floats match only with `p_semantic`.
+	bool equals_for_hash(const Variant &p_other, int p_recursion_count, bool p_semantic) const;
+	/// `equals_for_hash` under its older name.
+	bool hash_compare(const Variant &p_other, int p_recursion_count = 0, bool p_semantic = true) const {
+		return equals_for_hash(p_other, p_recursion_count, p_semantic);
+	}
+};
+
+/// Hash-map hasher for `Variant` keys.
+struct VariantHasher {
+	static _FORCE_INLINE_ uint32_t hash(const Variant &p_variant) { return p_variant.recursive_hash(0); }
+};
+
+/// Hash-map key equality: `equals_for_hash` with NaN matching NaN.
+struct VariantHashEqual {
+	static _FORCE_INLINE_ bool compare(const Variant &p_a, const Variant &p_b) { return p_a.equals_for_hash(p_b, 0, true); }
+};
+/// The default comparator for `Variant` keys.
+using VariantComparator = VariantHashEqual;
+
+/// As `VariantHashEqual`, and a `STRING` equals a `STRING_NAME` of the same
+/// text (the empty name equals exactly the empty string). Dictionary keys.
+struct VariantStringLikeEqual {
+	static bool compare(const Variant &p_a, const Variant &p_b);
 };
 
 static_assert(sizeof(Variant) == 24, "Variant must stay 24 bytes: the type, then a 16-byte payload.");
