@@ -190,15 +190,17 @@ private:
 		true, true, true, true, true, true, true, true, true, true, true, true
 	};
 
+	/// Assignment when either side owns its payload.
+	Variant &_assign_owning(const Variant &p_other);
 	/// Releases the payload by type; leaves `type` to the caller.
 	void release_value();
 	/// Makes this a copy of `p_other` (no self-reference guard).
 	void reference(const Variant &p_other);
 	/// Plain 24-byte copy for the types that own nothing.
 	_FORCE_INLINE_ void _copy_plain(const Variant &p_other) {
-		type = p_other.type;
-		_data._words[0] = p_other._data._words[0];
-		_data._words[1] = p_other._data._words[1];
+		// One 24-byte block copy (type word included): piecewise stores of
+		// different widths stall the next whole-record load.
+		std::memcpy(static_cast<void *>(this), static_cast<const void *>(&p_other), sizeof(Variant));
 	}
 	_FORCE_INLINE_ void _clear_payload() {
 		_data._words[0] = 0;
@@ -257,7 +259,15 @@ public:
 			release_value();
 		}
 	}
-	Variant &operator=(const Variant &p_other);
+	_FORCE_INLINE_ Variant &operator=(const Variant &p_other) {
+		// Values that own nothing are overwritten with a plain store (this
+		// is also right for self-assignment).
+		if (!needs_release[type] && !needs_release[p_other.type]) {
+			_copy_plain(p_other);
+			return *this;
+		}
+		return _assign_owning(p_other);
+	}
 	Variant &operator=(Variant &&p_other) noexcept;
 
 	Variant(bool p_bool);
