@@ -13,6 +13,7 @@
 // start-up (and later by scripts) and read by the frame loop. `print` and
 // `printerr` may be called from any thread.
 
+#include "core/os/process_diagnostics.h"
 #include "core/error/error_list.h"
 #include "core/string/ustring.h"
 #include "core/templates/vector.h"
@@ -32,7 +33,6 @@ class OS {
 	bool low_processor_usage_mode = false;
 	int32_t low_processor_usage_mode_sleep_usec = 10000;
 	bool delta_smoothing = false;
-	bool verbose_stdout = false;
 	int32_t exit_status = 0;
 	bool stdout_enabled = true;
 	bool stderr_enabled = true;
@@ -216,8 +216,8 @@ public:
 	bool is_delta_smoothing_enabled() const { return delta_smoothing; }
 
 	/// The verbose switch ("--verbose").
-	void set_verbose_stdout(bool p_enabled) { verbose_stdout = p_enabled; }
-	bool is_stdout_verbose() const { return verbose_stdout; }
+	void set_verbose_stdout(bool p_enabled) { set_verbose_output(p_enabled); }
+	bool is_stdout_verbose() const { return is_verbose_output(); }
 
 	void set_stdout_enabled(bool p_enabled) { stdout_enabled = p_enabled; }
 	bool is_stdout_enabled() const { return stdout_enabled; }
