@@ -2,7 +2,7 @@
 #include "core/string/ustring.h"
 #include "core/templates/hash_set.h"
 
-#include "error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 
