@@ -80,16 +80,6 @@ struct PointComparator {
 	}
 };
 
-/// 128-bit integer to float: high half (signed) times 2^64 plus the low half.
-float int128_to_float(__int128 p_value) {
-	if (p_value < 0) {
-		return -int128_to_float(-p_value);
-	}
-	const int64_t high = int64_t(p_value >> 64);
-	const uint64_t low = uint64_t(p_value);
-	return float(high) * 18446744073709551616.0f + float(low);
-}
-
 } // namespace
 
 // ConvexHullInternal ----------------------------------------------------------------
@@ -151,17 +141,12 @@ void ConvexHullInternal::remove_edge_pair(Edge *p_edge) {
 }
 
 Vector3 ConvexHullInternal::get_coordinates(const Vertex *p_v) const {
+	// Every hull vertex is an input grid point: hull construction without shrinking never creates
+	// vertices at rational positions, so vertices carry no rational coordinates.
 	Vector3 p;
-	if (p_v->point.index >= 0) {
-		p[med_axis] = float(p_v->point.x);
-		p[max_axis] = float(p_v->point.y);
-		p[min_axis] = float(p_v->point.z);
-	} else {
-		const float den = int128_to_float(p_v->point128.denominator);
-		p[med_axis] = int128_to_float(p_v->point128.x) / den;
-		p[max_axis] = int128_to_float(p_v->point128.y) / den;
-		p[min_axis] = int128_to_float(p_v->point128.z) / den;
-	}
+	p[med_axis] = float(p_v->point.x);
+	p[max_axis] = float(p_v->point.y);
+	p[min_axis] = float(p_v->point.z);
 	return p * scaling + center;
 }
 

@@ -55,14 +55,6 @@ public:
 		int64_t z = 0;
 	};
 
-	/// Point given by 128-bit rational coordinates (x / denominator, ...).
-	struct PointR128 {
-		__int128 x = 0;
-		__int128 y = 0;
-		__int128 z = 0;
-		__int128 denominator = 1;
-	};
-
 	class Edge;
 
 	/// Hull vertex.
@@ -71,7 +63,6 @@ public:
 		Vertex *next = nullptr; ///< Neighbour in the x-y projection chain.
 		Vertex *prev = nullptr;
 		Edge *edges = nullptr; ///< One outgoing half-edge, or null.
-		PointR128 point128;
 		Point32 point;
 		int32_t copy = -1; ///< Output index, -1 while not assigned.
 	};
