@@ -1,6 +1,7 @@
 #include "core/math/geometry_2d.h"
 
 #include "core/math/math_funcs.h"
+#include "core/math/polygon_partition.h"
 #include "core/math/triangulate.h"
 #include "core/templates/sort_array.h"
 
@@ -138,4 +139,53 @@ bool Geometry2D::is_point_in_polygon(const Vector2 &p_point, const Vector<Vector
 		}
 	}
 	return (intersections & 1) != 0;
+}
+
+Vector<Vector<Vector2>> Geometry2D::decompose_many_polygons_in_convex(const Vector<Vector<Vector2>> &p_polygons,
+		const Vector<Vector<Vector2>> &p_holes) {
+	LocalVector<PartitionPolygon> input;
+	for (int pass = 0; pass < 2; pass++) {
+		const Vector<Vector<Vector2>> &source = pass == 0 ? p_polygons : p_holes;
+		for (const Vector<Vector2> &polygon : source) {
+			PartitionPolygon p;
+			p.hole = pass == 1;
+			double area = 0.0;
+			const int64_t n = polygon.size();
+			for (int64_t i = 0; i < n; i++) {
+				p.points.push_back(polygon[i]);
+				const Vector2 &a = polygon[(i + n - 1) % n];
+				const Vector2 &b = polygon[i];
+				area += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+			}
+			// Solids counter-clockwise, holes clockwise.
+			if ((!p.hole && area < 0.0) || (p.hole && area > 0.0)) {
+				for (uint32_t lo = 0, hi = p.points.size() - 1; lo < hi; lo++, hi--) {
+					const Vector2 t = p.points[lo];
+					p.points[lo] = p.points[hi];
+					p.points[hi] = t;
+				}
+			}
+			input.push_back(p);
+		}
+	}
+
+	LocalVector<PartitionPolygon> hole_free;
+	LocalVector<PartitionPolygon> parts;
+	bool ok = PolygonPartition::remove_holes(input, hole_free);
+	for (uint32_t i = 0; ok && i < hole_free.size(); i++) {
+		ok = PolygonPartition::convex_partition(hole_free[i], parts);
+	}
+	ERR_FAIL_COND_V_MSG(!ok, Vector<Vector<Vector2>>(), "Convex decomposing failed!");
+
+	Vector<Vector<Vector2>> result;
+	result.resize(parts.size());
+	Vector<Vector2> *w = result.ptrw();
+	for (uint32_t i = 0; i < parts.size(); i++) {
+		w[i].resize(parts[i].points.size());
+		Vector2 *pw = w[i].ptrw();
+		for (uint32_t k = 0; k < parts[i].points.size(); k++) {
+			pw[k] = parts[i].points[k];
+		}
+	}
+	return result;
 }
