@@ -2,6 +2,7 @@
 
 #include "core/error/error_macros.h"
 #include "core/math/convex_hull_internal.h"
+#include "core/math/math_funcs.h"
 #include "core/templates/a_hash_map.h"
 #include "core/templates/sort_array.h"
 
@@ -213,10 +214,11 @@ void ConvexHullInternal::quantize_points(const Vector3 *p_coords, int32_t p_coun
 	points.resize(uint32_t(p_count));
 	for (int32_t i = 0; i < p_count; i++) {
 		const Vector3 q = (p_coords[i] - center) * inverse;
-		// |q| ≤ 10216 by construction; truncation toward zero.
-		points[i].x = int32_t(q[med_axis]);
-		points[i].y = int32_t(q[max_axis]);
-		points[i].z = int32_t(q[min_axis]);
+		// |q| ≤ 10216 for finite input; truncation toward zero. Non-finite input (NaN, or infinities
+		// that make the step infinite) must not reach an undefined conversion: NaN gives 0.
+		points[i].x = Math::to_int32(q[med_axis]);
+		points[i].y = Math::to_int32(q[max_axis]);
+		points[i].z = Math::to_int32(q[min_axis]);
 		points[i].index = i;
 	}
 	SortArray<Point32, PointComparator> sorter;

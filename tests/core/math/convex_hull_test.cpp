@@ -287,3 +287,38 @@ TEST(ConvexHullTest, RandomCloudsAreClosed) {
 		}
 	}
 }
+
+TEST(ConvexHullTest, NonFiniteInputDoesNotBreakTheBuild) {
+	// NaN and infinite coordinates convert to grid points by the defined rules (NaN → 0) instead of
+	// undefined float-to-int conversions; the hull is built and stays closed or degenerate.
+	const Vector<Vector3> inputs[] = {
+		to_vector({ Vector3(NAN, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1) }),
+		to_vector({ Vector3(INFINITY, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1) }),
+		to_vector({ Vector3(-INFINITY, NAN, 0), Vector3(INFINITY, 0, 0) }),
+	};
+	for (const Vector<Vector3> &points : inputs) {
+		Geometry3D::MeshData mesh;
+		ErrorCapture capture;
+		EXPECT_EQ(ConvexHullComputer::convex_hull(points, mesh), OK);
+		EXPECT_GE(mesh.vertices.size(), 1);
+	}
+}
+
+TEST(ConvexHullTest, LatticeWithDuplicatesIsACube) {
+	// Every point of a 5 × 5 × 5 lattice, many of them several times: heavily coplanar,
+	// collinear and duplicated input whose hull is still exactly the cube.
+	RandomPCG rng(6);
+	Vector<Vector3> points;
+	for (int i = 0; i < 2000; i++) {
+		points.push_back(Vector3(real_t(rng.rand() % 5), real_t(rng.rand() % 5), real_t(rng.rand() % 5)));
+	}
+	for (int i = 0; i < 8; i++) {
+		points.push_back(Vector3((i & 1) ? 4.0f : 0.0f, (i & 2) ? 4.0f : 0.0f, (i & 4) ? 4.0f : 0.0f));
+	}
+	Geometry3D::MeshData mesh;
+	ASSERT_EQ(ConvexHullComputer::convex_hull(points, mesh), OK);
+	EXPECT_EQ(mesh.vertices.size(), 8);
+	EXPECT_EQ(mesh.edges.size(), 12);
+	EXPECT_EQ(mesh.faces.size(), 6);
+	expect_closed_hull(mesh);
+}
