@@ -47,6 +47,9 @@ public:
 	/// Ear-clipping triangulation: index triples, or an empty vector when the polygon cannot be triangulated.
 	static Vector<int32_t> triangulate_polygon(const Vector<Vector2> &p_polygon);
 
+	/// Delaunay triangulation (Bowyer–Watson) of a point set as flat index triples.
+	static Vector<int32_t> delaunay_triangulate(const Vector<Vector2> &p_points);
+
 	/// Even-odd point-in-polygon test; a point on the outline counts as inside.
 	static bool is_point_in_polygon(const Vector2 &p_point, const Vector<Vector2> &p_polygon);
 

@@ -90,3 +90,23 @@ TEST(Geometry2DTest, PointInPolygon) {
 	EXPECT_FALSE(Geometry2D::is_point_in_polygon(Vector2(3, 1), square));
 	EXPECT_TRUE(Geometry2D::is_point_in_polygon(Vector2(2, 1), square)); // On the outline.
 }
+
+TEST(Geometry2DTest, DelaunayGolden) {
+	struct Case {
+		const char *name;
+		Vector<Vector2> points;
+		Vector<int32_t> expected;
+	};
+	const Case cases[] = {
+		{ "two points", { Vector2(0, 0), Vector2(1, 0) }, {} },
+		{ "collinear", { Vector2(0, 0), Vector2(1, 0), Vector2(2, 0) }, {} },
+		{ "triangle", { Vector2(0, 0), Vector2(1, 0), Vector2(0, 1) }, { 0, 1, 2 } },
+		{ "square", { Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1) }, { 0, 1, 2, 0, 2, 3 } },
+		{ "square with centre", { Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1), Vector2(0, 0) },
+				{ 2, 3, 4, 0, 3, 4, 0, 1, 4, 1, 2, 4 } },
+		{ "repeated point", { Vector2(0, 0), Vector2(0, 0), Vector2(1, 0), Vector2(0, 1) }, { 0, 2, 3 } },
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(Geometry2D::delaunay_triangulate(c.points), c.expected) << c.name;
+	}
+}
