@@ -166,7 +166,8 @@ private:
 		Memory::free_static(old_map_data);
 	}
 
-	int32_t _insert_element(const TKey &p_key, const TValue &p_value, uint32_t p_hash) {
+	/// Appends a new entry; its position in the entry array.
+	uint32_t _insert_element(const TKey &p_key, const TValue &p_value, uint32_t p_hash) {
 		if (unlikely(elements == nullptr)) {
 			// First insertion: the arrays appear only now.
 			map_data = static_cast<Metadata *>(Memory::alloc_static_zeroed(sizeof(Metadata) * (capacity + 1)));
@@ -175,10 +176,11 @@ private:
 		if (unlikely(num_elements > _get_resize_count(capacity))) {
 			_resize_and_rehash((capacity + 1) * 2);
 		}
-		new (&elements[num_elements]) MapKeyValue(p_key, p_value);
+		MapKeyValue *slot = elements + num_elements;
+		new (slot) MapKeyValue(p_key, p_value);
 		_place_metadata(p_hash, num_elements);
 		num_elements++;
-		return static_cast<int32_t>(num_elements - 1);
+		return num_elements - 1;
 	}
 
 	void _init_from(const AHashMap &p_other) {
@@ -413,7 +415,8 @@ public:
 		if (_lookup_idx_with_hash(p_key, element_idx, meta_idx, hash)) {
 			return elements[element_idx].value;
 		}
-		return elements[_insert_element(p_key, TValue(), hash)].value;
+		const uint32_t new_idx = _insert_element(p_key, TValue(), hash);
+		return (elements + new_idx)->value;
 	}
 
 	/// Read-only access to the value of a key that must be present; a missing key is fatal.
@@ -433,7 +436,7 @@ public:
 		if (_lookup_idx_with_hash(p_key, element_idx, meta_idx, hash)) {
 			elements[element_idx].value = p_value;
 		} else {
-			element_idx = static_cast<uint32_t>(_insert_element(p_key, p_value, hash));
+			element_idx = _insert_element(p_key, p_value, hash);
 		}
 		return Iterator(elements + element_idx, elements, elements + num_elements);
 	}
