@@ -80,6 +80,23 @@ public:
 	/// Slots currently handed out.
 	uint32_t get_used_count() const { return pages_allocated * page_size - allocs_available; }
 
+	/// Releases every page at once, for owners that drop all their objects
+	/// together. Objects still in use are dropped without their destructors.
+	void reset() {
+		for (uint32_t i = 0; i < pages_allocated; i++) {
+			Memory::free_static(page_pool[i]);
+			Memory::free_static(available_pool[i]);
+		}
+		if (page_pool != nullptr) {
+			Memory::free_static(page_pool);
+			Memory::free_static(available_pool);
+		}
+		page_pool = nullptr;
+		available_pool = nullptr;
+		pages_allocated = 0;
+		allocs_available = 0;
+	}
+
 	~PagedAllocator() {
 		if (get_used_count() > 0) {
 			// Live slots may still be read by objects destroyed after us: keep
@@ -88,11 +105,6 @@ public:
 			ERR_PRINT(message.c_str());
 			return;
 		}
-		for (uint32_t i = 0; i < pages_allocated; i++) {
-			Memory::free_static(page_pool[i]);
-			Memory::free_static(available_pool[i]);
-		}
-		Memory::free_static(page_pool);
-		Memory::free_static(available_pool);
+		reset();
 	}
 };
