@@ -18,3 +18,11 @@ if(NOT TARGET MbedTLS::mbedcrypto)
 		INTERFACE_INCLUDE_DIRECTORIES "${MBEDTLS_INCLUDE_DIR}")
 endif()
 list(APPEND ORMEL_CORE_DEPENDENCIES MbedTLS::mbedcrypto)
+
+# Compression codecs (Debian zlib1g-dev, libzstd-dev, libbrotli-dev): zlib for
+# DEFLATE and GZIP, Zstandard, and the Brotli decoder only (the engine never
+# writes Brotli).
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
+pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
+list(APPEND ORMEL_CORE_DEPENDENCIES PkgConfig::ZLIB PkgConfig::ZSTD PkgConfig::BROTLIDEC)
