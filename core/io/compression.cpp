@@ -50,6 +50,20 @@ SharedZstdContext &shared_zstd() {
 	return shared;
 }
 
+// The decoder's name of an error code, prefix included ("_ERROR_FORMAT_PADDING_1"),
+// taken from the decoder's own list; older decoders' BrotliDecoderErrorString
+// drops the prefix.
+const char *brotli_error_name(BrotliDecoderErrorCode p_code) {
+#define ORMEL_BROTLI_ERROR_NAME(m_prefix, m_name, m_code) \
+	case m_code:                                             \
+		return #m_prefix #m_name;
+	switch (int(p_code)) {
+		BROTLI_DECODER_ERROR_CODES_LIST(ORMEL_BROTLI_ERROR_NAME, )
+	}
+#undef ORMEL_BROTLI_ERROR_NAME
+	return "INVALID";
+}
+
 inline int zlib_window_bits(Compression::Mode p_mode) {
 	return p_mode == Compression::MODE_DEFLATE ? 15 : 15 + 16;
 }
@@ -214,7 +228,7 @@ int32_t decompress_dynamic_brotli(Vector<uint8_t> &r_vect, int64_t p_limit, cons
 		const BrotliDecoderResult res = BrotliDecoderDecompressStream(state, &avail_in, &next_in, &avail_out, &next_out, nullptr);
 		produced = r_vect.size() - int64_t(avail_out);
 		if (res == BROTLI_DECODER_RESULT_ERROR) {
-			WARN_PRINT(BrotliDecoderErrorString(BrotliDecoderGetErrorCode(state)));
+			WARN_PRINT(brotli_error_name(BrotliDecoderGetErrorCode(state)));
 			BrotliDecoderDestroyInstance(state);
 			return fail_dynamic(r_vect, Z_DATA_ERROR);
 		}
