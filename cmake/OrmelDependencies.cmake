@@ -22,3 +22,11 @@ list(APPEND ORMEL_CORE_DEPENDENCIES MbedTLS::mbedcrypto)
 # Clipper (Debian libpolyclipping-dev): polygon boolean operations and offsetting of Geometry2D.
 pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 list(APPEND ORMEL_CORE_DEPENDENCIES PkgConfig::POLYCLIPPING)
+
+# Compression codecs (Debian zlib1g-dev, libzstd-dev, libbrotli-dev): zlib for
+# DEFLATE and GZIP, Zstandard, and the Brotli decoder only (the engine never
+# writes Brotli).
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
+pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
+list(APPEND ORMEL_CORE_DEPENDENCIES PkgConfig::ZLIB PkgConfig::ZSTD PkgConfig::BROTLIDEC)
