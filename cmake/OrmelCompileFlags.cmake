@@ -3,7 +3,9 @@
 # The math must give the same bits on every build: no fused multiply-add
 # contraction and no fast-math.
 
-# Report paths relative to the source root ("core/os/memory.cpp"), whatever the checkout folder.
+# Report paths relative to the source root ("core/os/memory.cpp"), whatever the
+# checkout folder. (With a ccache base folder the compiler sees paths relative
+# to the build folder instead; the error printer drops their leading "../".)
 set(ORMEL_COMMON_FLAGS -Wall -Wextra -Wno-unused-parameter -ffp-contract=off -fno-fast-math
 	-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 set(ORMEL_COMMON_DEFINITIONS)

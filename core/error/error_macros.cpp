@@ -71,8 +71,23 @@ void remove_error_handler(const ErrorHandlerList *p_handler) {
 	}
 }
 
+// Source paths reach the reports relative to the source root: the build maps
+// absolute paths away, and a compiler cache may hand the compiler paths
+// relative to the build folder ("../core/…"), whose leading "../" steps are
+// dropped here.
+static const char *source_relative_path(const char *p_file) {
+	if (p_file == nullptr) {
+		return nullptr;
+	}
+	while (p_file[0] == '.' && p_file[1] == '.' && p_file[2] == '/') {
+		p_file += 3;
+	}
+	return p_file;
+}
+
 void report_error(const char *p_function, const char *p_file, int p_line, const char *p_error, const char *p_message,
 		bool p_editor_notify, ErrorHandlerType p_type) {
+	p_file = source_relative_path(p_file);
 	const char *label = error_handler_type_label(p_type);
 	if (thread_printing_error) {
 		fputs("While attempting to print an error, another error was printed:\n", stderr);
