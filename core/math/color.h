@@ -2,6 +2,8 @@
 
 #include "core/math/math_funcs.h"
 
+class String;
+
 /// RGBA colour of four floats, nominally 0..1 but never clamped unless a method says so.
 /// `Color()` is opaque black.
 struct [[nodiscard]] Color {
@@ -22,6 +24,12 @@ struct [[nodiscard]] Color {
 	constexpr Color(const Color &p_c, float p_a) :
 			r(p_c.r), g(p_c.g), b(p_c.b), a(p_a) {}
 
+	/// The colour that `p_code` denotes: an HTML code when `html_is_valid` accepts it,
+	/// else a colour name looked up with `named` (an unknown name reports and gives `Color()`).
+	explicit Color(const String &p_code);
+	/// As `Color(p_code)`, then alpha replaced by `p_alpha` (also after an unknown name).
+	Color(const String &p_code, float p_alpha);
+
 	_FORCE_INLINE_ float &operator[](int p_index) { return components[p_index]; }
 	_FORCE_INLINE_ const float &operator[](int p_index) const { return components[p_index]; }
 
@@ -33,6 +41,34 @@ struct [[nodiscard]] Color {
 	uint64_t to_argb64() const;
 	uint64_t to_abgr64() const;
 	uint64_t to_rgba64() const;
+
+	/// Lower-case hex digits, two per channel for r, g, b (and a when `p_alpha`);
+	/// each channel × 255 rounded half away from zero and clamped to 0..255. No "#".
+	String to_html(bool p_alpha = true) const;
+
+	// Text and named colours ----------------------------------------------------
+
+	/// Parses an HTML code: optional "#", then 3, 4, 6 or 8 hex digits (one or two per
+	/// channel, r g b [a]). Empty text gives `Color()` silently; malformed text reports
+	/// and gives `Color()`.
+	static Color html(const String &p_code);
+	/// True when `p_code` is an HTML code that `html` accepts. Never reports.
+	static bool html_is_valid(const String &p_code);
+	/// Index (0..145) of a named colour, or -1. Spaces, "-", "_", "'" and "." are
+	/// ignored and case does not matter. Thread-safe; the index is built on first use.
+	static int find_named_color(const String &p_name);
+	/// The named colour; an unknown name reports and gives `Color()`.
+	static Color named(const String &p_name);
+	/// The named colour, or `p_default` (silently) for an unknown name.
+	static Color named(const String &p_name, const Color &p_default);
+	/// An HTML code when valid, else a colour name, else `p_default`. Never reports.
+	static Color from_string(const String &p_text, const Color &p_default);
+	/// Number of rows of the named-colour table (146).
+	static int get_named_color_count();
+	/// Name of a table row in upper case with "_" between words ("ALICE_BLUE"); empty when out of range.
+	static String get_named_color_name(int p_index);
+	/// Colour of a table row; `Color()` when out of range.
+	static Color get_named_color(int p_index);
 
 	/// Per channel: lo when below lo, hi when above hi (NaN passes through).
 	Color clamp(const Color &p_min = Color(0, 0, 0, 0), const Color &p_max = Color(1, 1, 1, 1)) const;
