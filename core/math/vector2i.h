@@ -40,7 +40,8 @@ struct [[nodiscard]] Vector2i {
 	Vector2i clampi(int32_t p_lo, int32_t p_hi) const { return clamp(Vector2i(p_lo, p_lo), Vector2i(p_hi, p_hi)); }
 	Vector2i snapped(const Vector2i &p_step) const { return Vector2i(Math::snapped(x, p_step.x), Math::snapped(y, p_step.y)); }
 	Vector2i snappedi(int32_t p_step) const { return snapped(Vector2i(p_step, p_step)); }
-	Vector2i abs() const { return Vector2i(x < 0 ? -x : x, y < 0 ? -y : y); }
+	/// Per-component absolute value; the most negative int32 stays as it is (wraps).
+	Vector2i abs() const { return Vector2i(x < 0 ? wrap_sub(0, x) : x, y < 0 ? wrap_sub(0, y) : y); }
 	Vector2i sign() const { return Vector2i(Math::sign(x), Math::sign(y)); }
 	Vector2i min(const Vector2i &p_b) const { return Vector2i(x < p_b.x ? x : p_b.x, y < p_b.y ? y : p_b.y); }
 	Vector2i max(const Vector2i &p_b) const { return Vector2i(x > p_b.x ? x : p_b.x, y > p_b.y ? y : p_b.y); }
