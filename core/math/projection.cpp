@@ -1,5 +1,7 @@
 #include "core/math/projection.h"
 
+#include "core/templates/vector.h"
+
 #include "core/math/transform_3d.h"
 
 #include <cmath>
@@ -147,6 +149,20 @@ Plane Projection::get_clip_plane(Planes p_plane, const Transform3D &p_transform)
 	normal_basis.transpose();
 	const Vector3 normal = normal_basis.xform(plane.normal).normalized();
 	return Plane(normal, normal.dot(point));
+}
+
+Vector<Plane> Projection::get_clip_planes(const Transform3D &p_transform) const {
+	Vector<Plane> planes;
+	planes.resize(6);
+	Plane *write = planes.ptrw();
+	for (int i = 0; i < 6; i++) {
+		write[i] = get_clip_plane(Planes(i), p_transform);
+	}
+	return planes;
+}
+
+Vector<Plane> Projection::get_frustum_planes(const Transform3D &p_transform) const {
+	return get_clip_planes(p_transform);
 }
 
 bool Projection::get_endpoints(const Transform3D &p_transform, Vector3 *p_8points) const {

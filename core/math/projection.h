@@ -5,6 +5,8 @@
 #include "core/math/vector4.h"
 
 struct Transform3D;
+template <typename T>
+class Vector;
 
 /// 4x4 single-precision camera matrix: four `Vector4` columns, column 0 first.
 /// columns[c][r] is row r of column c; it multiplies column vectors, so
@@ -64,6 +66,11 @@ struct [[nodiscard]] Projection {
 	Plane get_projection_plane(Planes p_plane) const;
 	/// A clip plane carried into the space of p_transform.
 	Plane get_clip_plane(Planes p_plane, const Transform3D &p_transform) const;
+	/// The six clip planes in `Planes` order (near, far, left, top, right, bottom),
+	/// normals pointing out of the frustum, placed by `p_transform`.
+	Vector<Plane> get_clip_planes(const Transform3D &p_transform) const;
+	/// Same as `get_clip_planes`.
+	Vector<Plane> get_frustum_planes(const Transform3D &p_transform) const;
 	/// Writes the eight frustum corners (far plane first) mapped by p_transform; false when
 	/// three planes have no single common point (earlier corners stay written).
 	bool get_endpoints(const Transform3D &p_transform, Vector3 *p_8points) const;
