@@ -151,6 +151,31 @@ Plane Projection::get_clip_plane(Planes p_plane, const Transform3D &p_transform)
 	return Plane(normal, normal.dot(point));
 }
 
+void Projection::set_for_hmd(int p_eye, real_t p_aspect, real_t p_intraocular_dist, real_t p_display_width, real_t p_display_to_lens,
+		real_t p_oversample, real_t p_z_near, real_t p_z_far) {
+	// Half-widths of the eye's view at unit distance, in double like the lens maths.
+	double f1 = (p_intraocular_dist * 0.5) / p_display_to_lens;
+	double f2 = ((double)(p_display_width - p_intraocular_dist) * 0.5) / p_display_to_lens;
+	double f3 = (p_display_width * 0.25) / p_display_to_lens;
+
+	// Oversampling widens the view on both sides of each eye.
+	const double add = (double)(real_t)(f1 + f2) * (p_oversample - 1.0) * 0.5;
+	f1 += add;
+	f2 += add;
+	f3 = f3 * p_oversample / p_aspect;
+
+	switch (p_eye) {
+		case 1:
+			set_frustum(-f2 * p_z_near, f1 * p_z_near, -(f3 * p_z_near), f3 * p_z_near, p_z_near, p_z_far);
+			break;
+		case 2:
+			set_frustum(-f1 * p_z_near, f2 * p_z_near, -(f3 * p_z_near), f3 * p_z_near, p_z_near, p_z_far);
+			break;
+		default:
+			break;
+	}
+}
+
 Vector<Plane> Projection::get_clip_planes(const Transform3D &p_transform) const {
 	Vector<Plane> planes;
 	planes.resize(6);

@@ -58,6 +58,17 @@ struct [[nodiscard]] Projection {
 	void set_orthogonal(real_t p_left, real_t p_right, real_t p_bottom, real_t p_top, real_t p_znear, real_t p_zfar);
 	/// Off-centre perspective frustum; empty or inverted ranges are reported and leave the matrix unchanged.
 	void set_frustum(real_t p_left, real_t p_right, real_t p_bottom, real_t p_top, real_t p_near, real_t p_far);
+	/// One eye's frustum of a head-mounted display: eye 1 (left) or 2 (right); any other
+	/// eye leaves the matrix unchanged. Distances in the display's units.
+	void set_for_hmd(int p_eye, real_t p_aspect, real_t p_intraocular_dist, real_t p_display_width, real_t p_display_to_lens,
+			real_t p_oversample, real_t p_z_near, real_t p_z_far);
+	/// `set_for_hmd` applied to the identity.
+	static Projection create_for_hmd(int p_eye, real_t p_aspect, real_t p_intraocular_dist, real_t p_display_width,
+			real_t p_display_to_lens, real_t p_oversample, real_t p_z_near, real_t p_z_far) {
+		Projection projection;
+		projection.set_for_hmd(p_eye, p_aspect, p_intraocular_dist, p_display_width, p_display_to_lens, p_oversample, p_z_near, p_z_far);
+		return projection;
+	}
 
 	// Planes and corners ----------------------------------------------------------
 
