@@ -82,6 +82,31 @@ struct [[nodiscard]] Color {
 		return Math::is_equal_approx(r, p_c.r) && Math::is_equal_approx(g, p_c.g) && Math::is_equal_approx(b, p_c.b) &&
 				Math::is_equal_approx(a, p_c.a);
 	}
+	/// r, g, b moved toward 1 by `p_amount` (not clamped); alpha unchanged.
+	Color lightened(float p_amount) const {
+		return Color(r + (1.0f - r) * p_amount, g + (1.0f - g) * p_amount, b + (1.0f - b) * p_amount, a);
+	}
+	/// r, g, b scaled by 1 − `p_amount` (not clamped); alpha unchanged.
+	Color darkened(float p_amount) const {
+		return Color(r * (1.0f - p_amount), g * (1.0f - p_amount), b * (1.0f - p_amount), a);
+	}
+	/// `p_over` composited over this colour by its alpha; fully transparent gives (0, 0, 0, 0).
+	Color blend(const Color &p_over) const;
+	/// Relative luminance of linear r, g, b (Rec. 709 weights).
+	float get_luminance() const { return (0.2126f * r + 0.7152f * g) + 0.0722f * b; }
+	/// r, g, b through the sRGB decoding curve; alpha unchanged.
+	Color srgb_to_linear() const;
+	/// r, g, b through the sRGB encoding curve; alpha unchanged.
+	Color linear_to_srgb() const;
+	/// The low 32 bits as R, G, B, A bytes from the high byte down, each / 255.
+	static Color hex(uint32_t p_hex);
+	/// The 64 bits as R, G, B, A 16-bit words from the high end, each / 65535.
+	static Color hex64(uint64_t p_hex);
+	/// Each byte value / 255, not clamped (510 gives 2.0).
+	static Color from_rgba8(int64_t p_r8, int64_t p_g8, int64_t p_b8, int64_t p_a8 = 255) {
+		return Color(float(p_r8) / 255.0f, float(p_g8) / 255.0f, float(p_b8) / 255.0f, float(p_a8) / 255.0f);
+	}
+
 	/// Identity test for hashing: channels match when equal or both NaN.
 	bool is_same(const Color &p_c) const;
 
