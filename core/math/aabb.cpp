@@ -1,5 +1,7 @@
 #include "core/math/aabb.h"
 
+#include "core/error/error_macros.h"
+
 AABB AABB::intersection(const AABB &p_aabb) const {
 	const Vector3 src_min = position;
 	const Vector3 src_max = position + size;
@@ -188,4 +190,12 @@ bool AABB::intersects_ray(const Vector3 &p_from, const Vector3 &p_dir, Vector3 *
 		}
 	}
 	return true;
+}
+
+Vector3 AABB::get_endpoint(int p_index) const {
+	if (p_index < 0 || p_index > 7) {
+		ERR_FAIL_V(Vector3());
+	}
+	const Vector3 end = get_end();
+	return Vector3((p_index & 4) ? end.x : position.x, (p_index & 2) ? end.y : position.y, (p_index & 1) ? end.z : position.z);
 }

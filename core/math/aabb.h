@@ -22,6 +22,58 @@ struct [[nodiscard]] AABB {
 
 	/// The common part; the all-zero box when the boxes are apart on some axis
 	/// (touching boxes give a zero-thickness box at the contact).
+	/// All three sizes positive.
+	bool has_volume() const { return size.x > 0.0f && size.y > 0.0f && size.z > 0.0f; }
+	/// Any size positive.
+	bool has_surface() const { return size.x > 0.0f || size.y > 0.0f || size.z > 0.0f; }
+	/// Points on the faces are inside; a NaN coordinate fails no test.
+	bool has_point(const Vector3 &p_point) const {
+		const Vector3 end = get_end();
+		if (p_point.x < position.x || p_point.y < position.y || p_point.z < position.z) {
+			return false;
+		}
+		if (p_point.x > end.x || p_point.y > end.y || p_point.z > end.z) {
+			return false;
+		}
+		return true;
+	}
+	/// Overlap test; boxes that only touch do not intersect.
+	bool intersects(const AABB &p_aabb) const {
+		const Vector3 end = get_end();
+		const Vector3 other_end = p_aabb.get_end();
+		for (int axis = 0; axis < 3; axis++) {
+			if (position[axis] >= other_end[axis] || p_aabb.position[axis] >= end[axis]) {
+				return false;
+			}
+		}
+		return true;
+	}
+	/// True when `p_aabb` lies wholly inside (faces may coincide); any NaN gives false.
+	bool encloses(const AABB &p_aabb) const {
+		const Vector3 end = get_end();
+		const Vector3 other_end = p_aabb.get_end();
+		for (int axis = 0; axis < 3; axis++) {
+			if (!(position[axis] <= p_aabb.position[axis] && end[axis] >= other_end[axis])) {
+				return false;
+			}
+		}
+		return true;
+	}
+	/// The corner furthest along `p_direction` (zero and NaN components add nothing).
+	Vector3 get_support(const Vector3 &p_direction) const {
+		return Vector3(position.x + (p_direction.x > 0.0f ? size.x : 0.0f), position.y + (p_direction.y > 0.0f ? size.y : 0.0f),
+				position.z + (p_direction.z > 0.0f ? size.z : 0.0f));
+	}
+	/// Corner 0..7: bit 2 selects x, bit 1 y, bit 0 z (clear: position, set: end).
+	/// Another index reports and gives (0, 0, 0).
+	Vector3 get_endpoint(int p_index) const;
+	/// The same box with a non-negative size.
+	AABB abs() const {
+		return AABB(Vector3(position.x + (size.x < 0.0f ? size.x : 0.0f), position.y + (size.y < 0.0f ? size.y : 0.0f),
+							position.z + (size.z < 0.0f ? size.z : 0.0f)),
+				size.abs());
+	}
+
 	AABB intersection(const AABB &p_aabb) const;
 	/// Makes this box enclose p_aabb as well.
 	void merge_with(const AABB &p_aabb);

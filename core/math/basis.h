@@ -106,6 +106,8 @@ struct [[nodiscard]] Basis {
 
 	void set_axis_angle(const Vector3 &p_axis, real_t p_angle);
 	void get_axis_angle(Vector3 &r_axis, real_t &r_angle) const;
+	/// Same as `get_axis_angle`.
+	void to_axis_angle(Vector3 &r_axis, real_t &r_angle) const { get_axis_angle(r_axis, r_angle); }
 	/// The rotation applied in the parent frame: R·this.
 	Basis rotated(const Vector3 &p_axis, real_t p_angle) const;
 	void rotate(const Vector3 &p_axis, real_t p_angle) { *this = rotated(p_axis, p_angle); }
@@ -136,6 +138,8 @@ struct [[nodiscard]] Basis {
 
 	/// Rotates nine second-order spherical-harmonic coefficients in place by this basis.
 	void rotate_sh(real_t *p_values) const;
+	/// Same as `rotate_sh`: rotates the nine spherical-harmonic coefficients of one channel.
+	void rotate_spherical_harmonics(real_t *p_values) const { rotate_sh(p_values); }
 
 	// Interpolation -------------------------------------------------------------
 

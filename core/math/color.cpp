@@ -139,3 +139,56 @@ Color Color::from_rgbe9995(uint32_t p_rgbe) {
 	const float m = Math::pow(2.0f, e - 15.0f - 9.0f);
 	return Color(r * m, g * m, b * m, 1.0f);
 }
+
+Color Color::blend(const Color &p_over) const {
+	const float over_alpha = p_over.a;
+	Color res;
+	res.a = a * (1.0f - over_alpha) + over_alpha;
+	if (res.a == 0.0f) {
+		return Color(0, 0, 0, 0);
+	}
+	res.r = (r * a * (1.0f - over_alpha) + p_over.r * over_alpha) / res.a;
+	res.g = (g * a * (1.0f - over_alpha) + p_over.g * over_alpha) / res.a;
+	res.b = (b * a * (1.0f - over_alpha) + p_over.b * over_alpha) / res.a;
+	return res;
+}
+
+static float srgb_channel_to_linear(float p_c) {
+	if (p_c < 0.04045f) {
+		return p_c * 0.07739938f; // 1 / 12.92.
+	}
+	const float base = float((double(p_c) + 0.055) * 0.9478672985781991); // 1 / 1.055 in double.
+	return Math::pow(base, 2.4f);
+}
+
+static float linear_channel_to_srgb(float p_c) {
+	if (p_c < 0.0031308f) {
+		return 12.92f * p_c;
+	}
+	const float power = Math::pow(p_c, 0.41666666f); // 1 / 2.4.
+	return float(1.055 * double(power) - 0.055);
+}
+
+Color Color::srgb_to_linear() const {
+	return Color(srgb_channel_to_linear(r), srgb_channel_to_linear(g), srgb_channel_to_linear(b), a);
+}
+
+Color Color::linear_to_srgb() const {
+	return Color(linear_channel_to_srgb(r), linear_channel_to_srgb(g), linear_channel_to_srgb(b), a);
+}
+
+Color Color::hex(uint32_t p_hex) {
+	const float a = float(p_hex & 0xFF) / 255.0f;
+	const float b = float((p_hex >> 8) & 0xFF) / 255.0f;
+	const float g = float((p_hex >> 16) & 0xFF) / 255.0f;
+	const float r = float((p_hex >> 24) & 0xFF) / 255.0f;
+	return Color(r, g, b, a);
+}
+
+Color Color::hex64(uint64_t p_hex) {
+	const float a = float(p_hex & 0xFFFF) / 65535.0f;
+	const float b = float((p_hex >> 16) & 0xFFFF) / 65535.0f;
+	const float g = float((p_hex >> 32) & 0xFFFF) / 65535.0f;
+	const float r = float((p_hex >> 48) & 0xFFFF) / 65535.0f;
+	return Color(r, g, b, a);
+}

@@ -47,11 +47,11 @@ Lab linear_srgb_to_oklab(const RGB &p_c) {
 	};
 }
 
-float srgb_to_linear(float p_c) {
+float srgb_channel_decode(float p_c) {
 	return p_c <= 0.04045f ? p_c / 12.92f : Math::pow((p_c + 0.055f) / 1.055f, 2.4f);
 }
 
-float linear_to_srgb(float p_c) {
+float linear_channel_encode(float p_c) {
 	return p_c <= 0.0031308f ? 12.92f * p_c : 1.055f * Math::pow(p_c, 0.41666666f) - 0.055f;
 }
 
@@ -210,7 +210,7 @@ struct Okhsl {
 };
 
 Okhsl srgb_to_okhsl(const Color &p_c) {
-	const Lab lab = linear_srgb_to_oklab(RGB{ srgb_to_linear(p_c.r), srgb_to_linear(p_c.g), srgb_to_linear(p_c.b) });
+	const Lab lab = linear_srgb_to_oklab(RGB{ srgb_channel_decode(p_c.r), srgb_channel_decode(p_c.g), srgb_channel_decode(p_c.b) });
 	const float C = Math::sqrt(lab.a * lab.a + lab.b * lab.b);
 	const float a_ = lab.a / C;
 	const float b_ = lab.b / C;
@@ -270,7 +270,7 @@ void Color::set_ok_hsl(float p_h, float p_s, float p_l, float p_alpha) {
 			C = k_0 + t * k_1 / (1.0f - k_2 * t);
 		}
 		const RGB linear = oklab_to_linear_srgb(Lab{ L, C * a_, C * b_ });
-		rgb = RGB{ linear_to_srgb(linear.r), linear_to_srgb(linear.g), linear_to_srgb(linear.b) };
+		rgb = RGB{ linear_channel_encode(linear.r), linear_channel_encode(linear.g), linear_channel_encode(linear.b) };
 	}
 	r = clamp_unit(rgb.r);
 	g = clamp_unit(rgb.g);

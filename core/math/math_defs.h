@@ -54,3 +54,11 @@ enum Vector3Axis {
 	AXIS_Z = 2,
 	AXIS_W = 3,
 };
+
+/// The sides of a rectangle, as `Rect2::grow_side` and scripts number them.
+enum Side {
+	SIDE_LEFT = 0,
+	SIDE_TOP = 1,
+	SIDE_RIGHT = 2,
+	SIDE_BOTTOM = 3,
+};

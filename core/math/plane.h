@@ -27,6 +27,9 @@ struct [[nodiscard]] Plane {
 
 	/// Divides normal and d by the normal's length; a zero normal gives the all-zero plane.
 	void normalize();
+	/// A unit direction lying in the plane (perpendicular to the normal); (0, 0, 0)
+	/// when the normal gives none.
+	Vector3 perpendicular_direction() const { return get_perpendicular_direction(); }
 	Plane normalized() const {
 		Plane p = *this;
 		p.normalize();

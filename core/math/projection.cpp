@@ -1,5 +1,7 @@
 #include "core/math/projection.h"
 
+#include "core/templates/vector.h"
+
 #include "core/math/transform_3d.h"
 
 #include <cmath>
@@ -147,6 +149,45 @@ Plane Projection::get_clip_plane(Planes p_plane, const Transform3D &p_transform)
 	normal_basis.transpose();
 	const Vector3 normal = normal_basis.xform(plane.normal).normalized();
 	return Plane(normal, normal.dot(point));
+}
+
+void Projection::set_for_hmd(int p_eye, real_t p_aspect, real_t p_intraocular_dist, real_t p_display_width, real_t p_display_to_lens,
+		real_t p_oversample, real_t p_z_near, real_t p_z_far) {
+	// Half-widths of the eye's view at unit distance, in double like the lens maths.
+	double f1 = (p_intraocular_dist * 0.5) / p_display_to_lens;
+	double f2 = ((double)(p_display_width - p_intraocular_dist) * 0.5) / p_display_to_lens;
+	double f3 = (p_display_width * 0.25) / p_display_to_lens;
+
+	// Oversampling widens the view on both sides of each eye.
+	const double add = (double)(real_t)(f1 + f2) * (p_oversample - 1.0) * 0.5;
+	f1 += add;
+	f2 += add;
+	f3 = f3 * p_oversample / p_aspect;
+
+	switch (p_eye) {
+		case 1:
+			set_frustum(-f2 * p_z_near, f1 * p_z_near, -(f3 * p_z_near), f3 * p_z_near, p_z_near, p_z_far);
+			break;
+		case 2:
+			set_frustum(-f1 * p_z_near, f2 * p_z_near, -(f3 * p_z_near), f3 * p_z_near, p_z_near, p_z_far);
+			break;
+		default:
+			break;
+	}
+}
+
+Vector<Plane> Projection::get_clip_planes(const Transform3D &p_transform) const {
+	Vector<Plane> planes;
+	planes.resize(6);
+	Plane *write = planes.ptrw();
+	for (int i = 0; i < 6; i++) {
+		write[i] = get_clip_plane(Planes(i), p_transform);
+	}
+	return planes;
+}
+
+Vector<Plane> Projection::get_frustum_planes(const Transform3D &p_transform) const {
+	return get_clip_planes(p_transform);
 }
 
 bool Projection::get_endpoints(const Transform3D &p_transform, Vector3 *p_8points) const {

@@ -5,6 +5,8 @@
 #include "core/math/vector4.h"
 
 struct Transform3D;
+template <typename T>
+class Vector;
 
 /// 4x4 single-precision camera matrix: four `Vector4` columns, column 0 first.
 /// columns[c][r] is row r of column c; it multiplies column vectors, so
@@ -56,6 +58,17 @@ struct [[nodiscard]] Projection {
 	void set_orthogonal(real_t p_left, real_t p_right, real_t p_bottom, real_t p_top, real_t p_znear, real_t p_zfar);
 	/// Off-centre perspective frustum; empty or inverted ranges are reported and leave the matrix unchanged.
 	void set_frustum(real_t p_left, real_t p_right, real_t p_bottom, real_t p_top, real_t p_near, real_t p_far);
+	/// One eye's frustum of a head-mounted display: eye 1 (left) or 2 (right); any other
+	/// eye leaves the matrix unchanged. Distances in the display's units.
+	void set_for_hmd(int p_eye, real_t p_aspect, real_t p_intraocular_dist, real_t p_display_width, real_t p_display_to_lens,
+			real_t p_oversample, real_t p_z_near, real_t p_z_far);
+	/// `set_for_hmd` applied to the identity.
+	static Projection create_for_hmd(int p_eye, real_t p_aspect, real_t p_intraocular_dist, real_t p_display_width,
+			real_t p_display_to_lens, real_t p_oversample, real_t p_z_near, real_t p_z_far) {
+		Projection projection;
+		projection.set_for_hmd(p_eye, p_aspect, p_intraocular_dist, p_display_width, p_display_to_lens, p_oversample, p_z_near, p_z_far);
+		return projection;
+	}
 
 	// Planes and corners ----------------------------------------------------------
 
@@ -64,6 +77,11 @@ struct [[nodiscard]] Projection {
 	Plane get_projection_plane(Planes p_plane) const;
 	/// A clip plane carried into the space of p_transform.
 	Plane get_clip_plane(Planes p_plane, const Transform3D &p_transform) const;
+	/// The six clip planes in `Planes` order (near, far, left, top, right, bottom),
+	/// normals pointing out of the frustum, placed by `p_transform`.
+	Vector<Plane> get_clip_planes(const Transform3D &p_transform) const;
+	/// Same as `get_clip_planes`.
+	Vector<Plane> get_frustum_planes(const Transform3D &p_transform) const;
 	/// Writes the eight frustum corners (far plane first) mapped by p_transform; false when
 	/// three planes have no single common point (earlier corners stay written).
 	bool get_endpoints(const Transform3D &p_transform, Vector3 *p_8points) const;

@@ -20,6 +20,86 @@ struct [[nodiscard]] Rect2 {
 	Point2 get_center() const { return position + size * 0.5f; }
 	real_t get_area() const { return size.width * size.height; }
 
+	/// Width and height both positive.
+	bool has_area() const { return size.x > 0.0f && size.y > 0.0f; }
+	/// Left and top edges are inside, right and bottom edges outside.
+	bool has_point(const Point2 &p_point) const {
+		if (p_point.x < position.x || p_point.y < position.y) {
+			return false;
+		}
+		if (p_point.x >= position.x + size.x || p_point.y >= position.y + size.y) {
+			return false;
+		}
+		return true;
+	}
+	/// Overlap test. With `p_include_borders`, rectangles that only touch (edge or
+	/// corner) count as overlapping; without, they do not.
+	bool intersects(const Rect2 &p_rect, bool p_include_borders = false) const {
+		if (p_include_borders) {
+			return !(position.x > p_rect.position.x + p_rect.size.x || p_rect.position.x > position.x + size.x ||
+					position.y > p_rect.position.y + p_rect.size.y || p_rect.position.y > position.y + size.y);
+		}
+		return !(position.x >= p_rect.position.x + p_rect.size.x || p_rect.position.x >= position.x + size.x ||
+				position.y >= p_rect.position.y + p_rect.size.y || p_rect.position.y >= position.y + size.y);
+	}
+	/// True when `p_rect` lies wholly inside (edges may coincide); any NaN gives false.
+	bool encloses(const Rect2 &p_rect) const {
+		return p_rect.position.x >= position.x && p_rect.position.y >= position.y &&
+				p_rect.position.x + p_rect.size.x <= position.x + size.x && p_rect.position.y + p_rect.size.y <= position.y + size.y;
+	}
+	/// The overlapping part; all zero when the rectangles do not overlap (touching is not overlapping).
+	Rect2 intersection(const Rect2 &p_rect) const {
+		if (!intersects(p_rect)) {
+			return Rect2();
+		}
+		const Point2 begin = position.max(p_rect.position);
+		const Point2 end = get_end().min(p_rect.get_end());
+		return Rect2(begin, end - begin);
+	}
+	/// The smallest rectangle holding both.
+	Rect2 merge(const Rect2 &p_rect) const {
+		const Point2 begin = position.min(p_rect.position);
+		return Rect2(begin, get_end().max(p_rect.get_end()) - begin);
+	}
+	/// The smallest rectangle holding this one and `p_point`.
+	Rect2 expand(const Point2 &p_point) const {
+		const Point2 end = get_end();
+		const Point2 begin(p_point.x < position.x ? p_point.x : position.x, p_point.y < position.y ? p_point.y : position.y);
+		const Point2 new_end(p_point.x > end.x ? p_point.x : end.x, p_point.y > end.y ? p_point.y : end.y);
+		return Rect2(begin, new_end - begin);
+	}
+	void expand_to(const Point2 &p_point) { *this = expand(p_point); }
+	/// The corner furthest along `p_direction` (the position for a zero direction).
+	Point2 get_support(const Vector2 &p_direction) const {
+		return Point2(position.x + (p_direction.x > 0.0f ? size.x : 0.0f), position.y + (p_direction.y > 0.0f ? size.y : 0.0f));
+	}
+	/// Every side moved outward by `p_amount`.
+	Rect2 grow(real_t p_amount) const { return grow_individual(p_amount, p_amount, p_amount, p_amount); }
+	/// One side (`Side`) moved outward by `p_amount`; an unknown side changes nothing.
+	Rect2 grow_side(int p_side, real_t p_amount) const {
+		switch (p_side) {
+			case SIDE_LEFT:
+				return grow_individual(p_amount, 0, 0, 0);
+			case SIDE_TOP:
+				return grow_individual(0, p_amount, 0, 0);
+			case SIDE_RIGHT:
+				return grow_individual(0, 0, p_amount, 0);
+			case SIDE_BOTTOM:
+				return grow_individual(0, 0, 0, p_amount);
+			default:
+				return *this;
+		}
+	}
+	/// Left, top, right and bottom moved outward by their own amounts.
+	Rect2 grow_individual(real_t p_left, real_t p_top, real_t p_right, real_t p_bottom) const {
+		return Rect2(position.x - p_left, position.y - p_top, (p_left + p_right) + size.x, (p_top + p_bottom) + size.y);
+	}
+	/// The same area with a non-negative size.
+	Rect2 abs() const {
+		return Rect2(position.x + (size.x < 0.0f ? size.x : 0.0f), position.y + (size.y < 0.0f ? size.y : 0.0f), Math::abs(size.x),
+				Math::abs(size.y));
+	}
+
 	bool is_equal_approx(const Rect2 &p_rect) const { return position.is_equal_approx(p_rect.position) && size.is_equal_approx(p_rect.size); }
 	bool is_finite() const { return position.is_finite() && size.is_finite(); }
 

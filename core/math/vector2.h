@@ -118,6 +118,46 @@ struct [[nodiscard]] Vector2 {
 	Vector2 snappedf(real_t p_step) const { return snapped(Vector2(p_step, p_step)); }
 	Vector2 posmod(real_t p_mod) const { return Vector2(Math::fposmod(x, p_mod), Math::fposmod(y, p_mod)); }
 	Vector2 posmodv(const Vector2 &p_modv) const { return Vector2(Math::fposmod(x, p_modv.x), Math::fposmod(y, p_modv.y)); }
+	/// Per component: own value when below `p_s`, else `p_s`.
+	Vector2 minf(real_t p_s) const { return Vector2(x < p_s ? x : p_s, y < p_s ? y : p_s); }
+	/// Per component: own value when above `p_s`, else `p_s`.
+	Vector2 maxf(real_t p_s) const { return Vector2(x > p_s ? x : p_s, y > p_s ? y : p_s); }
+	/// 1 when y > x, else 0 (a tie or NaN gives x).
+	int max_axis_index() const { return y > x ? 1 : 0; }
+	/// 0 when y > x, else 1 (a tie or NaN gives y).
+	int min_axis_index() const { return y > x ? 0 : 1; }
+	/// Rotates toward `p_to` by the fraction `p_weight` of the angle between them while
+	/// the length moves linearly; a zero vector at either end falls back to `lerp`.
+	Vector2 slerp(const Vector2 &p_to, real_t p_weight) const {
+		const real_t start_length_squared = x * x + y * y;
+		const real_t end_length_squared = p_to.x * p_to.x + p_to.y * p_to.y;
+		if (start_length_squared == 0.0f || end_length_squared == 0.0f) {
+			return lerp(p_to, p_weight);
+		}
+		const real_t start_length = Math::sqrt(start_length_squared);
+		const real_t result_length = Math::lerp(start_length, Math::sqrt(end_length_squared), p_weight);
+		const real_t angle = angle_to(p_to) * p_weight;
+		const real_t sine = Math::sin(angle);
+		const real_t cosine = Math::cos(angle);
+		return Vector2(x * cosine - y * sine, x * sine + y * cosine) * (result_length / start_length);
+	}
+	/// Point at `p_t` of the cubic Bezier curve from this point through the two
+	/// control points to `p_end`.
+	Vector2 bezier_interpolate(const Vector2 &p_control_1, const Vector2 &p_control_2, const Vector2 &p_end, real_t p_t) const {
+		const real_t u = 1.0f - p_t;
+		const real_t u2 = u * u;
+		const real_t u3 = u2 * u;
+		const real_t t2 = p_t * p_t;
+		const real_t t3 = t2 * p_t;
+		return *this * u3 + p_control_1 * u2 * p_t * 3.0f + p_control_2 * u * t2 * 3.0f + p_end * t3;
+	}
+	/// Derivative of the same curve at `p_t`.
+	Vector2 bezier_derivative(const Vector2 &p_control_1, const Vector2 &p_control_2, const Vector2 &p_end, real_t p_t) const {
+		const real_t u = 1.0f - p_t;
+		const real_t u2 = u * u;
+		const real_t t2 = p_t * p_t;
+		return (p_control_1 - *this) * 3.0f * u2 + (p_control_2 - p_control_1) * 6.0f * u * p_t + (p_end - p_control_2) * 3.0f * t2;
+	}
 	Vector2 lerp(const Vector2 &p_to, real_t p_weight) const { return Vector2(Math::lerp(x, p_to.x, p_weight), Math::lerp(y, p_to.y, p_weight)); }
 	Vector2 cubic_interpolate(const Vector2 &p_b, const Vector2 &p_pre_a, const Vector2 &p_post_b, real_t p_weight) const {
 		return Vector2(Math::cubic_interpolate(x, p_b.x, p_pre_a.x, p_post_b.x, p_weight),

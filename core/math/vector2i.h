@@ -40,8 +40,27 @@ struct [[nodiscard]] Vector2i {
 	Vector2i clampi(int32_t p_lo, int32_t p_hi) const { return clamp(Vector2i(p_lo, p_lo), Vector2i(p_hi, p_hi)); }
 	Vector2i snapped(const Vector2i &p_step) const { return Vector2i(Math::snapped(x, p_step.x), Math::snapped(y, p_step.y)); }
 	Vector2i snappedi(int32_t p_step) const { return snapped(Vector2i(p_step, p_step)); }
-	Vector2i abs() const { return Vector2i(x < 0 ? -x : x, y < 0 ? -y : y); }
+	/// Per-component absolute value; the most negative int32 stays as it is (wraps).
+	Vector2i abs() const { return Vector2i(x < 0 ? wrap_sub(0, x) : x, y < 0 ? wrap_sub(0, y) : y); }
 	Vector2i sign() const { return Vector2i(Math::sign(x), Math::sign(y)); }
+	/// Per-component minimum with a scalar.
+	Vector2i mini(int32_t p_s) const { return Vector2i(x < p_s ? x : p_s, y < p_s ? y : p_s); }
+	/// Per-component maximum with a scalar.
+	Vector2i maxi(int32_t p_s) const { return Vector2i(x > p_s ? x : p_s, y > p_s ? y : p_s); }
+	/// 1 when x < y, else 0.
+	int max_axis_index() const { return x < y ? 1 : 0; }
+	/// 1 when x >= y, else 0.
+	int min_axis_index() const { return x >= y ? 1 : 0; }
+	/// Differences taken in wrapping 32-bit arithmetic, squared and summed in 64 bits
+	/// (the sum wraps, so only the extreme corners come out negative).
+	int64_t distance_squared_to(const Vector2i &p_to) const {
+		const int64_t dx = wrap_sub(p_to.x, x);
+		const int64_t dy = wrap_sub(p_to.y, y);
+		// The sum of two squares up to 2^62 each may pass 2^63: wrap instead of overflowing.
+		return (int64_t)((uint64_t)(dx * dx) + (uint64_t)(dy * dy));
+	}
+	/// Square root in double precision of `distance_squared_to` (NaN for a wrapped sum).
+	double distance_to(const Vector2i &p_to) const { return ::sqrt((double)distance_squared_to(p_to)); }
 	Vector2i min(const Vector2i &p_b) const { return Vector2i(x < p_b.x ? x : p_b.x, y < p_b.y ? y : p_b.y); }
 	Vector2i max(const Vector2i &p_b) const { return Vector2i(x > p_b.x ? x : p_b.x, y > p_b.y ? y : p_b.y); }
 	real_t aspect() const { return (real_t)width / (real_t)height; }

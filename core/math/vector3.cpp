@@ -48,6 +48,16 @@ Vector2 Vector3::octahedron_encode_with_sign(real_t p_sign) const {
 	return res;
 }
 
+Vector2 Vector3::octahedron_encode_tangent(real_t p_sign) const {
+	Vector2 res = octahedron_encode();
+	// Keep y off the middle so the sign survives quantisation.
+	res.y = res.y > 1.0f / 32767.0f ? res.y * 0.5f + 0.5f : 0.5000152587890625f;
+	if (!(p_sign >= 0.0f)) {
+		res.y = 1.0f - res.y;
+	}
+	return res;
+}
+
 Vector3::operator Vector3i() const {
 	return Vector3i(Math::to_int32(x), Math::to_int32(y), Math::to_int32(z));
 }

@@ -109,6 +109,11 @@ struct [[nodiscard]] Vector3 {
 	/// Octahedral encoding whose y also carries a sign: the lower half of the y
 	/// range for p_sign < 0, the upper half otherwise, never exactly 0.5.
 	Vector2 octahedron_encode_with_sign(real_t p_sign) const;
+	/// Octahedral tangent encoding: as `octahedron_encode`, then y moved into (0.5, 1]
+	/// (or, for a negative or NaN sign, mirrored into [0, 0.5)); y never equals 0.5.
+	Vector2 octahedron_encode_tangent(real_t p_sign) const;
+	/// Same as `octahedron_encode_tangent`.
+	Vector2 encode_tangent_with_sign(real_t p_sign) const { return octahedron_encode_tangent(p_sign); }
 
 	// Component-wise ----------------------------------------------------------
 

@@ -528,6 +528,8 @@ public:
 	Vector<int32_t> split_ints(const String &p_splitter, bool p_allow_empty = true) const;
 	bool is_valid_int() const;
 	bool is_valid_hex_number(bool p_with_prefix) const;
+	/// True when the text is an HTML colour code (optional "#", then 3, 4, 6 or 8 hex digits).
+	bool is_valid_html_color() const;
 	bool is_valid_float() const;
 
 	// Number formatting ----------------------------------------------------
