@@ -182,7 +182,7 @@ String String::c_escape() const {
 String String::c_unescape() const {
 	const char32_t *str = get_data();
 	const int len = length();
-	if (find_char(str, len, '\\') < 0) {
+	if (string_scan::find_char(str, len, '\\') < 0) {
 		return *this;
 	}
 	// One left-to-right pass: an escaped backslash is consumed whole, so the
@@ -256,7 +256,7 @@ String String::xml_escape(bool p_escape_quotes) const {
 String String::xml_unescape() const {
 	const char32_t *str = get_data();
 	const int len = length();
-	if (find_char(str, len, '&') < 0) {
+	if (string_scan::find_char(str, len, '&') < 0) {
 		return *this;
 	}
 	// Every reference is longer than the character it stands for, so the

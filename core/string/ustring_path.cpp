@@ -65,7 +65,7 @@ int simplify_root_length(const char32_t *p_str, int p_len, bool &r_drive) {
 	}
 	// A drive counts only before the first "/": "a/b:/c" is a relative path.
 	const int colon = drive_colon(p_str, p_len);
-	const int first_slash = find_char(p_str, p_len, '/');
+	const int first_slash = string_scan::find_char(p_str, p_len, '/');
 	if (colon >= 0 && first_slash >= 0 && colon < first_slash) {
 		r_drive = true;
 		return colon + 2;
@@ -85,13 +85,13 @@ int base_dir_root_end(const char32_t *p_str, int p_len) {
 	}
 	if (p_len >= 2 && ((p_str[0] == '/' && p_str[1] == '/') || (p_str[0] == '\\' && p_str[1] == '\\'))) {
 		// "//server/share/": the root runs through the separator after the share name.
-		int first = find_char(p_str, p_len, '/', 2);
+		int first = string_scan::find_char(p_str, p_len, '/', 2);
 		if (first < 0) {
-			first = find_char(p_str, p_len, '\\', 2);
+			first = string_scan::find_char(p_str, p_len, '\\', 2);
 		}
-		int second = find_char(p_str, p_len, '/', first + 1);
+		int second = string_scan::find_char(p_str, p_len, '/', first + 1);
 		if (second < 0) {
-			second = find_char(p_str, p_len, '\\', first + 1);
+			second = string_scan::find_char(p_str, p_len, '\\', first + 1);
 		}
 		if (second >= 0) {
 			return second + 1;
@@ -107,7 +107,7 @@ int base_dir_root_end(const char32_t *p_str, int p_len) {
 String with_forward_slashes(const String &p_path) {
 	const char32_t *str = p_path.get_data();
 	const int len = p_path.length();
-	if (find_char(str, len, '\\') < 0) {
+	if (string_scan::find_char(str, len, '\\') < 0) {
 		return p_path;
 	}
 	String result = p_path;
@@ -280,8 +280,8 @@ String String::relative_path_to_file(const String &p_path) const {
 		dst = range(dst, 6, dst.length());
 	} else if (!(src.begins_with("/") && dst.begins_with("/"))) {
 		// Drives or first directories: different ones have no relative path.
-		const int src_cut = find_char(src.get_data(), src.length(), '/');
-		const int dst_cut = find_char(dst.get_data(), dst.length(), '/');
+		const int src_cut = string_scan::find_char(src.get_data(), src.length(), '/');
+		const int dst_cut = string_scan::find_char(dst.get_data(), dst.length(), '/');
 		if (range(src, 0, src_cut) != range(dst, 0, dst_cut)) {
 			return p_path;
 		}
