@@ -83,7 +83,7 @@ void AStarGrid2D::set_cell_shape(CellShape p_cell_shape) {
 	}
 	// Compared as unsigned so that negative values are refused as well.
 	if (uint32_t(p_cell_shape) >= uint32_t(CELL_SHAPE_MAX)) {
-		report_index_error(FUNCTION_STR, __FILE__, __LINE__, int64_t(p_cell_shape), CELL_SHAPE_MAX, "p_cell_shape", "CellShape::CELL_SHAPE_MAX");
+		report_index_error(FUNCTION_STR, __FILE__, __LINE__, int64_t(int32_t(p_cell_shape)), CELL_SHAPE_MAX, "p_cell_shape", "CellShape::CELL_SHAPE_MAX");
 		return;
 	}
 	cell_shape = p_cell_shape;
