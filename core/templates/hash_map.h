@@ -82,28 +82,34 @@ private:
 		return p_pos + 1 == p_capacity ? 0 : p_pos + 1;
 	}
 
-	bool _lookup_pos_unchecked(const TKey &p_key, uint32_t p_hash, uint32_t &r_pos) const {
+	_FORCE_INLINE_ bool _lookup_pos_unchecked(const TKey &p_key, uint32_t p_hash, uint32_t &r_pos) const {
 		const uint32_t capacity = hash_table_size_primes[capacity_index];
 		const uint64_t capacity_inv = hash_table_size_primes_inv[capacity_index];
 		uint32_t pos = fastmod(p_hash, capacity_inv, capacity);
+		// Fetch the home slot's element pointer alongside its hash: both are needed on a hit.
+		__builtin_prefetch(&elements[pos]);
 		uint32_t distance = 0;
 		while (true) {
-			if (hashes[pos] == EMPTY_HASH) {
-				return false;
-			}
-			if (distance > _get_probe_length(pos, hashes[pos], capacity, capacity_inv)) {
-				return false; // Robin Hood order: the key would have been met already.
-			}
-			if (hashes[pos] == p_hash && Comparator::compare(elements[pos]->data.key, p_key)) {
+			const uint32_t stored_hash = hashes[pos];
+			// A matching hash is tested first: such an occupant shares the key's home slot,
+			// so it is never empty and never closer to home than the walk, and the two
+			// exits below would not have fired for it.
+			if (stored_hash == p_hash && Comparator::compare(elements[pos]->data.key, p_key)) {
 				r_pos = pos;
 				return true;
+			}
+			if (stored_hash == EMPTY_HASH) {
+				return false;
+			}
+			if (distance > _get_probe_length(pos, stored_hash, capacity, capacity_inv)) {
+				return false; // Robin Hood order: the key would have been met already.
 			}
 			pos = _next_slot(pos, capacity);
 			distance++;
 		}
 	}
 
-	bool _lookup_pos(const TKey &p_key, uint32_t &r_pos) const {
+	_FORCE_INLINE_ bool _lookup_pos(const TKey &p_key, uint32_t &r_pos) const {
 		if (elements == nullptr || num_elements == 0) {
 			return false;
 		}
