@@ -18,3 +18,7 @@ if(NOT TARGET MbedTLS::mbedcrypto)
 		INTERFACE_INCLUDE_DIRECTORIES "${MBEDTLS_INCLUDE_DIR}")
 endif()
 list(APPEND ORMEL_CORE_DEPENDENCIES MbedTLS::mbedcrypto)
+
+# Clipper (Debian libpolyclipping-dev): polygon boolean operations and offsetting of Geometry2D.
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
+list(APPEND ORMEL_CORE_DEPENDENCIES PkgConfig::POLYCLIPPING)

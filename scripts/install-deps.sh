@@ -8,11 +8,11 @@ PACKAGES=(
 	# Toolchain and build.
 	build-essential g++ cmake ninja-build ccache pkg-config git python3
 	# Libraries of the core.
-	libmbedtls-dev
+	libmbedtls-dev libpolyclipping-dev
 	# Tests, benchmarks and fuzzing.
 	libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
 	# Test oracles (header-only).
-	libpcg-cpp-dev libglm-dev
+	libpcg-cpp-dev libglm-dev libqhull-dev
 )
 
 missing=()

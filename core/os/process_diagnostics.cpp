@@ -1,11 +1,8 @@
-// Diagnostic switches and the plain line printer (stand-in for the OS layer).
+// Process-wide diagnostic switches.
 
 #include "core/os/process_diagnostics.h"
 
-#include "core/string/ustring.h"
-
 #include <atomic>
-#include <cstdio>
 
 namespace {
 
@@ -28,10 +25,4 @@ bool is_leak_reporting_enabled() {
 
 void set_leak_reporting_enabled(bool p_enabled) {
 	leak_reporting.store(p_enabled, std::memory_order_relaxed);
-}
-
-void print_plain_line(const String &p_string) {
-	const CharString text = p_string.utf8();
-	fprintf(stdout, "%s\n", text.get_data());
-	fflush(stdout);
 }

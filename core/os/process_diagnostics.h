@@ -1,15 +1,11 @@
 #pragma once
 
-// Process-wide diagnostic switches and the plain line printer on standard
-// output.
+// Process-wide diagnostic switches.
 //
-// A minimal stand-in until the OS layer exists: the OS object will own the
-// verbose flag (set by "-v"/"--verbose"), the leak-reporting flag (off in the
-// child processes the engine forks for probing) and the logger behind
-// `print_plain_line`. Callers only use these four functions, so the OS layer
-// can take them over without touching its users.
-
-class String;
+// They live outside the OS object because containers and the name table
+// consult them before the OS object exists and after it is gone. `OS`
+// forwards its verbose switch ("-v"/"--verbose") here. The leak-reporting
+// switch is off in child processes the engine forks for probing.
 
 /// True when verbose output was asked for. Off by default.
 bool is_verbose_output();
@@ -21,6 +17,3 @@ void set_verbose_output(bool p_enabled);
 bool is_leak_reporting_enabled();
 /// Switches leak reports on or off.
 void set_leak_reporting_enabled(bool p_enabled);
-
-/// Prints one line of text (UTF-8) and a newline on standard output.
-void print_plain_line(const String &p_string);

@@ -3,17 +3,16 @@
 #include "core/string/node_path.h"
 
 #include "core/error/error_macros.h"
+#include "core/os/mutex.h"
 #include "core/os/memory.h"
 
-#include <mutex>
 
 namespace {
 
 // Serialises the one-time filling of the joined-name caches of shared
 // records, which any number of threads may request at once. Taken before the
 // name table's lock, never while holding it.
-// TODO(threads): switch to the engine's Mutex once core/os/mutex.h lands.
-std::mutex cache_mutex;
+BinaryMutex cache_mutex;
 
 bool is_dot(const StringName &p_name) {
 	return p_name == ".";
@@ -180,7 +179,7 @@ StringName NodePath::_join(const Vector<StringName> &p_names, char32_t p_separat
 StringName NodePath::get_concatenated_names() const {
 	ERR_FAIL_NULL_V(data, StringName());
 	if (!data->concatenated_path_ready.load(std::memory_order_acquire)) {
-		std::lock_guard<std::mutex> lock(cache_mutex);
+		MutexLock lock(cache_mutex);
 		if (!data->concatenated_path_ready.load(std::memory_order_relaxed)) {
 			data->concatenated_path = _join(data->path, '/');
 			data->concatenated_path_ready.store(true, std::memory_order_release);
@@ -192,7 +191,7 @@ StringName NodePath::get_concatenated_names() const {
 StringName NodePath::get_concatenated_subnames() const {
 	ERR_FAIL_NULL_V(data, StringName());
 	if (!data->concatenated_subpath_ready.load(std::memory_order_acquire)) {
-		std::lock_guard<std::mutex> lock(cache_mutex);
+		MutexLock lock(cache_mutex);
 		if (!data->concatenated_subpath_ready.load(std::memory_order_relaxed)) {
 			data->concatenated_subpath = _join(data->subpath, ':');
 			data->concatenated_subpath_ready.store(true, std::memory_order_release);

@@ -3,12 +3,13 @@
 #include "core/string/string_name.h"
 
 #include "core/error/error_macros.h"
+#include "core/os/mutex.h"
 #include "core/os/process_diagnostics.h"
+#include "core/string/print_string.h"
 #include "core/string/string_name_pool.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <mutex>
 
 bool StringName::configured = false;
 
@@ -20,12 +21,11 @@ StringName::_Data *buckets[StringName::BUCKET_COUNT];
 
 // Guards the bucket heads, the chains and the entry pool. Non-recursive:
 // nothing that runs under it builds or releases a name.
-// TODO(threads): switch to the engine's Mutex once core/os/mutex.h lands.
-std::mutex table_mutex;
+BinaryMutex table_mutex;
 
 // Serialises only the filling of class-name slots; always taken before
 // `table_mutex`, never while holding it.
-std::mutex slot_mutex;
+BinaryMutex slot_mutex;
 
 StringNameEntryPool entry_pool;
 
@@ -77,7 +77,7 @@ StringName::StringName(const char *p_text, bool p_static) {
 		return;
 	}
 	const uint32_t hash = String::hash(p_text);
-	std::lock_guard<std::mutex> lock(table_mutex);
+	MutexLock lock(table_mutex);
 	for (_Data *entry = buckets[hash & BUCKET_MASK]; entry != nullptr; entry = entry->next) {
 		if (entry->hash != hash || !equals_latin1(entry->name, p_text)) {
 			continue;
@@ -103,7 +103,7 @@ StringName::StringName(const String &p_text, bool p_static) {
 		return;
 	}
 	const uint32_t hash = p_text.hash();
-	std::lock_guard<std::mutex> lock(table_mutex);
+	MutexLock lock(table_mutex);
 	for (_Data *entry = buckets[hash & BUCKET_MASK]; entry != nullptr; entry = entry->next) {
 		if (entry->hash != hash || entry->name != p_text) {
 			continue;
@@ -131,7 +131,7 @@ void StringName::unref() {
 	ERR_FAIL_COND(!configured);
 	if (_data != nullptr) {
 		if (_data->refcount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-			std::lock_guard<std::mutex> lock(table_mutex);
+			MutexLock lock(table_mutex);
 			if (is_leak_reporting_enabled() && _data->static_count.load(std::memory_order_relaxed) != 0) {
 				ERR_PRINT(String("BUG: Unreferenced static string to 0: ") + _data->name);
 			}
@@ -205,7 +205,7 @@ void StringName::setup() {
 }
 
 void StringName::cleanup() {
-	std::lock_guard<std::mutex> lock(table_mutex);
+	MutexLock lock(table_mutex);
 	const bool verbose = is_verbose_output();
 	uint32_t unclaimed = 0;
 	for (uint32_t i = 0; i < BUCKET_COUNT; i++) {
@@ -218,7 +218,7 @@ void StringName::cleanup() {
 				// A non-static name still holds it: a leak worth naming.
 				unclaimed++;
 				if (verbose) {
-					print_plain_line(String("Orphan StringName: ") + entry->name + " (static: " + decimal(static_count) +
+					print_line(String("Orphan StringName: ") + entry->name + " (static: " + decimal(static_count) +
 							", total: " + decimal(refcount) + ")");
 				}
 			}
@@ -226,13 +226,13 @@ void StringName::cleanup() {
 		}
 	}
 	if (unclaimed != 0 && verbose) {
-		print_plain_line(String("StringName: ") + decimal(unclaimed) + " unclaimed string names at exit.");
+		print_line(String("StringName: ") + decimal(unclaimed) + " unclaimed string names at exit.");
 	}
 	configured = false;
 }
 
 void StringName::init_static_slot(const char *p_text, size_t p_length, StringName *p_slot) {
-	std::lock_guard<std::mutex> lock(slot_mutex);
+	MutexLock lock(slot_mutex);
 	if (p_slot->_data != nullptr) {
 		return; // Another thread filled it meanwhile.
 	}
@@ -243,7 +243,7 @@ void StringName::init_static_slot(const char *p_text, size_t p_length, StringNam
 }
 
 uint32_t StringName::get_entry_count() {
-	std::lock_guard<std::mutex> lock(table_mutex);
+	MutexLock lock(table_mutex);
 	uint32_t count = 0;
 	if (!configured) {
 		return 0;

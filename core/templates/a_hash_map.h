@@ -15,7 +15,7 @@
 #include "core/os/memory.h"
 #include "core/templates/hashfuncs.h"
 #include "core/templates/pair.h"
-#include "core/templates/verbose_output.h"
+#include "core/os/process_diagnostics.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -308,7 +308,7 @@ public:
 		}
 		if (capacity + 1 < p_new_capacity) {
 			_resize_and_rehash(new_capacity + 1);
-		} else if (p_new_capacity < num_elements && containers_verbose_output()) {
+		} else if (p_new_capacity < num_elements && is_verbose_output()) {
 			WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
 		}
 	}

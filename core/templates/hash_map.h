@@ -17,7 +17,7 @@
 #include "core/templates/hash_prime_table.h"
 #include "core/templates/hashfuncs.h"
 #include "core/templates/pair.h"
-#include "core/templates/verbose_output.h"
+#include "core/os/process_diagnostics.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -348,7 +348,7 @@ public:
 			new_index++;
 		}
 		if (new_index == capacity_index) {
-			if (p_new_capacity < num_elements && containers_verbose_output()) {
+			if (p_new_capacity < num_elements && is_verbose_output()) {
 				WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
 			}
 			return;

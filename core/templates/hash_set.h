@@ -12,6 +12,7 @@
 
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
+#include "core/os/process_diagnostics.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/hash_prime_table.h"
 #include "core/templates/hashfuncs.h"
@@ -271,7 +272,7 @@ public:
 			new_index++;
 		}
 		if (new_index == capacity_index) {
-			if (p_new_capacity < num_elements && containers_verbose_output()) {
+			if (p_new_capacity < num_elements && is_verbose_output()) {
 				WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
 			}
 			return;

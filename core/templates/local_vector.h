@@ -12,7 +12,7 @@
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/templates/sort_array.h"
-#include "core/templates/verbose_output.h"
+#include "core/os/process_diagnostics.h"
 
 #include <initializer_list>
 #include <new>
@@ -76,7 +76,7 @@ public:
 				new_capacity = least;
 			}
 			_reallocate(new_capacity);
-		} else if (p_size < count && containers_verbose_output()) {
+		} else if (p_size < count && is_verbose_output()) {
 			WARN_PRINT("reserve() called with a capacity smaller than the current size. This is likely a mistake.");
 		}
 	}

@@ -1,5 +1,5 @@
 #include "core/math/transform_3d.h"
-#include "error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/math/projection.h"
 #include "core/math/transform_3d.h"
-#include "error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 

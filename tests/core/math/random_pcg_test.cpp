@@ -1,6 +1,6 @@
 #include "core/math/random_pcg.h"
 
-#include "core/os/error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/os/memory.h"
 #include "core/os/ticks.h"
 
-#include "core/os/error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 

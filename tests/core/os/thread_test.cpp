@@ -1,6 +1,6 @@
 #include "core/os/thread.h"
 
-#include "core/os/error_capture.h"
+#include "core/error_capture.h"
 #include "core/os/semaphore.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "core/string/ustring.h"
 #include "core/templates/hash_set.h"
 
-#include "error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -272,13 +272,13 @@ TEST(HashMap, ReserveBelowSizeWarnsOnlyWhenVerbose) {
 		map.reserve(3);
 		EXPECT_FALSE(capture.has(warning));
 	}
-	set_containers_verbose_output(true);
+	set_verbose_output(true);
 	{
 		ErrorCapture capture;
 		map.reserve(3);
 		EXPECT_TRUE(capture.has(warning));
 	}
-	set_containers_verbose_output(false);
+	set_verbose_output(false);
 	EXPECT_EQ(map.size(), 10u);
 }
 

@@ -1,6 +1,6 @@
 #include "core/templates/list.h"
 
-#include "error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/templates/local_vector.h"
 
-#include "error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +56,13 @@ TEST(LocalVector, ReserveBelowCountWarnsOnlyWhenVerbose) {
 		v.reserve(1);
 		EXPECT_FALSE(capture.has(warning));
 	}
-	set_containers_verbose_output(true);
+	set_verbose_output(true);
 	{
 		ErrorCapture capture;
 		v.reserve(1);
 		EXPECT_TRUE(capture.has(warning));
 	}
-	set_containers_verbose_output(false);
+	set_verbose_output(false);
 	EXPECT_EQ(v.size(), 3u);
 	EXPECT_EQ(v[2], 3);
 }

@@ -1,6 +1,6 @@
 #include "core/templates/sort_array.h"
 
-#include "error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 
