@@ -1,6 +1,6 @@
 #include "core/math/a_star_grid_2d.h"
 
-#include "tests/core/math/error_capture.h"
+#include "tests/core/error_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(AStarGrid2D, RegionChangesNeedUpdate) {
 		EXPECT_EQ(capture.reports[0].error, "Condition \"dirty\" is true. Returning: false");
 		EXPECT_EQ(capture.reports[1].error, "Condition \"dirty\" is true. Returning: TypedArray<Vector2i>()");
 		EXPECT_EQ(capture.reports[2].error, "Condition \"dirty\" is true. Returning: TypedArray<Dictionary>()");
-		for (const ErrorCapture::Report &report : capture.reports) {
+		for (const CapturedReport &report : capture.reports) {
 			EXPECT_EQ(report.message, "Grid is not initialized. Call the update method.");
 		}
 	}
@@ -166,7 +166,7 @@ TEST(AStarGrid2D, SetSizeWarnsOncePerProcess) {
 	grid.set_size(Vector2i(4, 2));
 	grid.set_size(Vector2i(-1, 2));
 	size_t warnings = 0;
-	for (const ErrorCapture::Report &report : capture.reports) {
+	for (const CapturedReport &report : capture.reports) {
 		if (report.type == ERR_HANDLER_WARNING) {
 			warnings++;
 			EXPECT_EQ(report.error, "This method has been deprecated and will be removed in the future.");

@@ -1,7 +1,7 @@
 #include "core/math/a_star.h"
 
-#include "core/templates/verbose_output.h"
-#include "tests/core/math/error_capture.h"
+#include "core/os/process_diagnostics.h"
+#include "tests/core/error_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -264,10 +264,10 @@ TEST(AStar3D, ReserveSpace) {
 		used.reserve_space(3);
 		EXPECT_TRUE(capture.reports.empty());
 	}
-	set_containers_verbose_output(true);
+	set_verbose_output(true);
 	ErrorCapture capture;
 	used.reserve_space(3);
-	set_containers_verbose_output(false);
+	set_verbose_output(false);
 	ASSERT_EQ(capture.reports.size(), 1u);
 	EXPECT_EQ(capture.reports[0].function, "reserve");
 	EXPECT_EQ(capture.reports[0].type, ERR_HANDLER_WARNING);
