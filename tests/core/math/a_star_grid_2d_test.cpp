@@ -1,6 +1,6 @@
 #include "core/math/a_star_grid_2d.h"
 
-#include "tests/core/error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/math/a_star.h"
 
 #include "core/os/process_diagnostics.h"
-#include "tests/core/error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/math/aabb.h"
 #include "core/math/plane.h"
 
-#include "error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 

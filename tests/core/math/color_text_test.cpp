@@ -1,7 +1,7 @@
 #include "core/math/color.h"
 #include "core/string/ustring.h"
 
-#include "error_capture.h"
+#include "core/error_capture.h"
 
 #include <gtest/gtest.h>
 
