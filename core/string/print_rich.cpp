@@ -2,11 +2,11 @@
 
 #include "core/string/print_string.h"
 
+#include "core/math/color.h"
 #include "core/string/ustring.h"
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -83,126 +83,56 @@ constexpr ColorTag COLOR_TAGS[] = {
 	{ "fgcolor=", TARGET_BOTH, "/fgcolor", "\033[39;49m" },
 };
 
-int hex_digit(char32_t p_char) {
-	if (p_char >= '0' && p_char <= '9') {
-		return int(p_char - '0');
-	}
-	if (p_char >= 'a' && p_char <= 'f') {
-		return int(p_char - 'a') + 10;
-	}
-	if (p_char >= 'A' && p_char <= 'F') {
-		return int(p_char - 'A') + 10;
-	}
-	return -1;
-}
-
-/// The red, green and blue components (0..255) of a custom colour name.
-///
-/// Stand-in until `Color` exists: only the hexadecimal forms are understood
-/// ("#rgb", "#rgba", "#rrggbb", "#rrggbbaa", the "#" optional); a colour
-/// name outside the fixed table above gives black, as any text that is no
-/// colour does. The components go through single precision like the
-/// colour's own (value / 255, then × 255, truncated).
-void custom_color_components(const std::u32string &p_name, int r_rgb[3]) {
-	r_rgb[0] = r_rgb[1] = r_rgb[2] = 0;
-	std::u32string hex = p_name;
-	if (!hex.empty() && hex[0] == U'#') {
-		hex.erase(0, 1);
-	}
-	for (char32_t c : hex) {
-		if (hex_digit(c) < 0) {
-			return;
-		}
-	}
-	int values[3];
-	if (hex.size() == 3 || hex.size() == 4) {
-		for (int i = 0; i < 3; i++) {
-			values[i] = hex_digit(hex[i]) * 17;
-		}
-	} else if (hex.size() == 6 || hex.size() == 8) {
-		for (int i = 0; i < 3; i++) {
-			values[i] = hex_digit(hex[i * 2]) * 16 + hex_digit(hex[i * 2 + 1]);
-		}
-	} else {
-		return;
-	}
-	for (int i = 0; i < 3; i++) {
-		const float component = float(values[i]) / 255.0f;
-		r_rgb[i] = int(component * 255.0f);
-	}
-}
-
-bool equals_ascii(const std::u32string &p_text, const char *p_ascii) {
-	const size_t n = strlen(p_ascii);
-	if (p_text.size() != n) {
-		return false;
-	}
-	for (size_t i = 0; i < n; i++) {
-		if (p_text[i] != char32_t(static_cast<unsigned char>(p_ascii[i]))) {
-			return false;
-		}
-	}
-	return true;
-}
-
-bool begins_with_ascii(const std::u32string &p_text, const char *p_ascii) {
-	const size_t n = strlen(p_ascii);
-	return p_text.size() >= n && equals_ascii(p_text.substr(0, n), p_ascii);
-}
-
-void append_ascii(std::u32string &r_out, const char *p_ascii) {
-	for (const char *c = p_ascii; *c != '\0'; c++) {
-		r_out += char32_t(static_cast<unsigned char>(*c));
-	}
-}
-
 /// The escape code of `color=`/`bgcolor=`/`fgcolor=` with colour `p_name`.
-std::string color_code(const std::u32string &p_name, ColorTarget p_target) {
+/// Names outside the fixed table are parsed as colours (name or hexadecimal
+/// text), opaque black when they are none.
+String color_code(const String &p_name, ColorTarget p_target) {
 	for (const NamedColor &named : NAMED_COLORS) {
-		if (equals_ascii(p_name, named.name)) {
+		if (p_name == named.name) {
 			switch (p_target) {
 				case TARGET_TEXT:
-					return std::string("\033[") + named.fg + "m";
+					return String("\033[") + named.fg + "m";
 				case TARGET_BACKGROUND:
-					return std::string("\033[") + named.bg + "m";
+					return String("\033[") + named.bg + "m";
 				case TARGET_BOTH:
-					return std::string("\033[") + named.fg + ";" + named.bg + "m";
+					return String("\033[") + named.fg + ";" + named.bg + "m";
 			}
 		}
 	}
-	int rgb[3];
-	custom_color_components(p_name, rgb);
+	const Color color = Color::from_string(p_name, Color(0, 0, 0, 1));
+	const int r = int(color.r * 255.0f);
+	const int g = int(color.g * 255.0f);
+	const int b = int(color.b * 255.0f);
 	char code[64];
 	switch (p_target) {
 		case TARGET_TEXT:
-			snprintf(code, sizeof(code), "\033[38;2;%d;%d;%dm", rgb[0], rgb[1], rgb[2]);
+			snprintf(code, sizeof(code), "\033[38;2;%d;%d;%dm", r, g, b);
 			break;
 		case TARGET_BACKGROUND:
-			snprintf(code, sizeof(code), "\033[48;2;%d;%d;%dm", rgb[0], rgb[1], rgb[2]);
+			snprintf(code, sizeof(code), "\033[48;2;%d;%d;%dm", r, g, b);
 			break;
 		case TARGET_BOTH:
-			snprintf(code, sizeof(code), "\033[38;2;%d;%d;%d;48;2;%d;%d;%dm", rgb[0], rgb[1], rgb[2], rgb[0], rgb[1],
-					rgb[2]);
+			snprintf(code, sizeof(code), "\033[38;2;%d;%d;%d;48;2;%d;%d;%dm", r, g, b, r, g, b);
 			break;
 	}
-	return code;
+	return String(code);
 }
 
-/// Appends the output of a known tag and answers true; false for an unknown tag.
-bool append_tag_output(std::u32string &r_out, const std::u32string &p_tag) {
+/// The output of a known tag, or false for an unknown tag.
+bool tag_output(const String &p_tag, String &r_output) {
 	for (const FixedTag &fixed : FIXED_TAGS) {
-		if (equals_ascii(p_tag, fixed.tag)) {
-			append_ascii(r_out, fixed.output);
+		if (p_tag == fixed.tag) {
+			r_output = fixed.output;
 			return true;
 		}
 	}
 	for (const ColorTag &color : COLOR_TAGS) {
-		if (begins_with_ascii(p_tag, color.prefix)) {
-			append_ascii(r_out, color_code(p_tag.substr(strlen(color.prefix)), color.target).c_str());
+		if (p_tag.begins_with(color.prefix)) {
+			r_output = color_code(p_tag.substr(int(strlen(color.prefix))), color.target);
 			return true;
 		}
-		if (equals_ascii(p_tag, color.closing_tag)) {
-			append_ascii(r_out, color.closing_output);
+		if (p_tag == color.closing_tag) {
+			r_output = color.closing_output;
 			return true;
 		}
 	}
@@ -212,24 +142,25 @@ bool append_tag_output(std::u32string &r_out, const std::u32string &p_tag) {
 } // namespace
 
 String rich_text_to_ansi(const String &p_string) {
-	const std::u32string text(p_string.get_data(), size_t(p_string.length()));
-	const size_t n = text.size();
-	std::u32string out;
-	size_t pos = 0;
+	const int n = p_string.length();
+	String out;
+	String output;
+	int pos = 0;
 	while (pos <= n) {
-		const size_t open = text.find(U'[', pos);
-		if (open == std::u32string::npos) {
-			out.append(text, pos, std::u32string::npos);
+		const int open = p_string.find_char('[', pos);
+		if (open < 0) {
+			out += p_string.substr(pos);
 			break;
 		}
-		const size_t close = text.find(U']', open + 1);
-		if (close == std::u32string::npos) {
+		const int close = p_string.find_char(']', open + 1);
+		if (close < 0) {
 			// An unclosed "[" is copied with the rest of the text.
-			out.append(text, pos, std::u32string::npos);
+			out += p_string.substr(pos);
 			break;
 		}
-		out.append(text, pos, open - pos);
-		if (append_tag_output(out, text.substr(open + 1, close - open - 1))) {
+		out += p_string.substr(pos, open - pos);
+		if (tag_output(p_string.substr(open + 1, close - open - 1), output)) {
+			out += output;
 			pos = close + 1;
 		} else {
 			// Unknown tag: keep the "[" and scan what follows as plain text.
@@ -237,6 +168,6 @@ String rich_text_to_ansi(const String &p_string) {
 			pos = open + 1;
 		}
 	}
-	append_ascii(out, "\033[0m");
-	return String(out.c_str(), int(out.size()));
+	out += "\033[0m";
+	return out;
 }

@@ -78,6 +78,8 @@ TEST(PrintLineRich, TagConversions) {
 		{ "[color=ff0000]", "\033[38;2;255;0;0m" },
 		{ "[bgcolor=#0f0]", "\033[48;2;0;255;0m" },
 		{ "[fgcolor=#0000ff80]", "\033[38;2;0;0;255;48;2;0;0;255m" },
+		{ "[color=coral]", "\033[38;2;255;127;80m" }, // a colour name outside the fixed table
+		{ "[bgcolor=light coral]", "\033[48;2;240;128;128m" },
 		{ "[color=nonsense]", "\033[38;2;0;0;0m" }, // no colour: black
 		{ "[color=]", "\033[38;2;0;0;0m" },
 	};
