@@ -18,3 +18,8 @@ if(NOT TARGET MbedTLS::mbedcrypto)
 		INTERFACE_INCLUDE_DIRECTORIES "${MBEDTLS_INCLUDE_DIR}")
 endif()
 list(APPEND ORMEL_CORE_DEPENDENCIES MbedTLS::mbedcrypto)
+
+# libpng (Debian libpng-dev): the built-in PNG codec of the drivers layer,
+# through libpng's simplified read and write interface.
+find_package(PNG REQUIRED)
+set(ORMEL_DRIVERS_DEPENDENCIES PNG::PNG)
