@@ -103,6 +103,53 @@ struct TableChannels {
 	}
 };
 constexpr TableChannels<uint32_t> table_float;
+
+// 8-bit to float formats: the colour each 8-bit format reads (k ÷ 255 in
+// double, rounded to float; missing colour 0, missing alpha 1), stored as the
+// float format stores it. The same values as the per-pixel Color path.
+template <int SRC, int DC>
+void convert_8bit_to_float_level(const uint8_t *p_src, uint8_t *p_dst, int64_t p_pixels) {
+	static const struct Table {
+		float value[256];
+		Table() {
+			for (int i = 0; i < 256; i++) {
+				value[i] = ImagePixel::dequantize(uint32_t(i), 255);
+			}
+		}
+	} table;
+	constexpr int src_size[6] = { 1, 2, 1, 2, 3, 4 };
+	for (int64_t i = 0; i < p_pixels; i++) {
+		const uint8_t *s = p_src + i * src_size[SRC];
+		float c[4];
+		switch (SRC) {
+			case Image::FORMAT_L8: c[0] = c[1] = c[2] = table.value[s[0]], c[3] = 1.0f; break;
+			case Image::FORMAT_LA8: c[0] = c[1] = c[2] = table.value[s[0]], c[3] = table.value[s[1]]; break;
+			case Image::FORMAT_R8: c[0] = table.value[s[0]], c[1] = c[2] = 0.0f, c[3] = 1.0f; break;
+			case Image::FORMAT_RG8: c[0] = table.value[s[0]], c[1] = table.value[s[1]], c[2] = 0.0f, c[3] = 1.0f; break;
+			case Image::FORMAT_RGB8: c[0] = table.value[s[0]], c[1] = table.value[s[1]], c[2] = table.value[s[2]], c[3] = 1.0f; break;
+			default: c[0] = table.value[s[0]], c[1] = table.value[s[1]], c[2] = table.value[s[2]], c[3] = table.value[s[3]]; break;
+		}
+		memcpy(p_dst + i * DC * 4, c, DC * 4);
+	}
+}
+
+template <int SRC, int... DC>
+constexpr void fill_8bit_float_row(LevelConverter *p_row, std::integer_sequence<int, DC...>) {
+	((p_row[DC] = &convert_8bit_to_float_level<SRC, DC + 1>), ...);
+}
+
+struct Table8ToFloat {
+	LevelConverter table[6][4] = {};
+	constexpr Table8ToFloat() {
+		fill_8bit_float_row<0>(table[0], std::make_integer_sequence<int, 4>());
+		fill_8bit_float_row<1>(table[1], std::make_integer_sequence<int, 4>());
+		fill_8bit_float_row<2>(table[2], std::make_integer_sequence<int, 4>());
+		fill_8bit_float_row<3>(table[3], std::make_integer_sequence<int, 4>());
+		fill_8bit_float_row<4>(table[4], std::make_integer_sequence<int, 4>());
+		fill_8bit_float_row<5>(table[5], std::make_integer_sequence<int, 4>());
+	}
+};
+constexpr Table8ToFloat table_8bit_float;
 constexpr TableChannels<uint16_t> table_half;
 
 // sRGB tables: entry i is floor(255 × f(i / 255)) of the exact transfer
@@ -149,6 +196,8 @@ void Image::convert(Format p_new_format) {
 		fast = table_float.table[format - FORMAT_RF][p_new_format - FORMAT_RF];
 	} else if (format >= FORMAT_RH && format <= FORMAT_RGBAH && p_new_format >= FORMAT_RH && p_new_format <= FORMAT_RGBAH) {
 		fast = table_half.table[format - FORMAT_RH][p_new_format - FORMAT_RH];
+	} else if (format <= FORMAT_RGBA8 && p_new_format >= FORMAT_RF && p_new_format <= FORMAT_RGBAF) {
+		fast = table_8bit_float.table[format][p_new_format - FORMAT_RF];
 	}
 
 	const uint8_t *src = data.ptr();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 #include <cstring>
 
 using namespace ImagePixel;
@@ -159,22 +160,38 @@ void resample_cubic(const uint8_t *p_src, uint8_t *p_dst, uint32_t p_src_width, 
 	const double yf = double(p_src_height) / double(p_dst_height);
 	const int64_t max_x = int64_t(p_src_width) - 1;
 	const int64_t max_y = int64_t(p_src_height) - 1;
+	// Column taps depend only on x: source columns and cubic_weight(m − dx), once per column.
+	std::vector<int64_t> columns(size_t(p_dst_width) * 4);
+	std::vector<double> column_weights(size_t(p_dst_width) * 4);
+	for (uint32_t x = 0; x < p_dst_width; x++) {
+		const double ox = (x + 0.5) * xf - 0.5;
+		const int64_t ox1 = int64_t(ox); // toward zero: −0.5 … 0 gives 0
+		const double dx = ox - double(ox1);
+		for (int m = -1; m <= 2; m++) {
+			columns[x * 4 + (m + 1)] = std::clamp(ox1 + m, int64_t(0), max_x) * C;
+			column_weights[x * 4 + (m + 1)] = cubic_weight(m - dx);
+		}
+	}
 	for (uint32_t y = 0; y < p_dst_height; y++) {
 		const double oy = (y + 0.5) * yf - 0.5;
-		const int64_t oy1 = int64_t(oy); // toward zero: −0.5 … 0 gives 0
+		const int64_t oy1 = int64_t(oy);
 		const double dy = oy - double(oy1);
+		double row_weights[4];
+		const T *rows[4];
+		for (int n = -1; n <= 2; n++) {
+			row_weights[n + 1] = cubic_weight(dy - n);
+			rows[n + 1] = src + std::clamp(oy1 + n, int64_t(0), max_y) * int64_t(p_src_width) * C;
+		}
 		for (uint32_t x = 0; x < p_dst_width; x++) {
-			const double ox = (x + 0.5) * xf - 0.5;
-			const int64_t ox1 = int64_t(ox);
-			const double dx = ox - double(ox1);
+			const int64_t *cols = &columns[x * 4];
+			const double *cw = &column_weights[x * 4];
 			double sum[C] = {};
-			for (int n = -1; n <= 2; n++) {
-				const double ky = cubic_weight(dy - n);
-				const int64_t sy = std::clamp(oy1 + n, int64_t(0), max_y);
-				for (int m = -1; m <= 2; m++) {
-					const double k = ky * cubic_weight(m - dx);
-					const int64_t sx = std::clamp(ox1 + m, int64_t(0), max_x);
-					const T *s = src + (sy * int64_t(p_src_width) + sx) * C;
+			for (int n = 0; n < 4; n++) {
+				const double ky = row_weights[n];
+				const T *row = rows[n];
+				for (int m = 0; m < 4; m++) {
+					const double k = ky * cw[m];
+					const T *s = row + cols[m];
 					for (int c = 0; c < C; c++) {
 						sum[c] += double(load_float<K>(s + c)) * k;
 					}
@@ -232,6 +249,38 @@ _FORCE_INLINE_ void lanczos_taps(const LanczosAxis &p_axis, uint32_t p_dst, uint
 	}
 }
 
+// Window and weights of every destination position of one axis.
+struct LanczosTable {
+	std::vector<int32_t> start;
+	std::vector<int32_t> count;
+	std::vector<float> weights; // `stride` per position
+	std::vector<float> totals;
+	int32_t stride = 0;
+};
+
+LanczosTable lanczos_table(uint32_t p_src_size, uint32_t p_dst_size) {
+	const LanczosAxis axis = lanczos_axis(p_src_size, p_dst_size);
+	LanczosTable table;
+	table.stride = 2 * axis.radius + 2;
+	table.start.resize(p_dst_size);
+	table.count.resize(p_dst_size);
+	table.weights.assign(size_t(p_dst_size) * table.stride, 0.0f);
+	table.totals.resize(p_dst_size);
+	for (uint32_t i = 0; i < p_dst_size; i++) {
+		int32_t start, end;
+		float *w = &table.weights[size_t(i) * table.stride];
+		lanczos_taps(axis, i, p_src_size, w, start, end);
+		table.start[i] = start;
+		table.count[i] = end - start + 1;
+		float total = 0.0f;
+		for (int32_t k = 0; k < table.count[i]; k++) {
+			total += w[k];
+		}
+		table.totals[i] = total;
+	}
+	return table;
+}
+
 template <typename K, int C>
 void resample_lanczos(const uint8_t *p_src, uint8_t *p_dst, uint32_t p_src_width, uint32_t p_src_height,
 		uint32_t p_dst_width, uint32_t p_dst_height) {
@@ -239,65 +288,54 @@ void resample_lanczos(const uint8_t *p_src, uint8_t *p_dst, uint32_t p_src_width
 	const T *src = reinterpret_cast<const T *>(p_src);
 	T *dst = reinterpret_cast<T *>(p_dst);
 
-	const LanczosAxis ax = lanczos_axis(p_src_width, p_dst_width);
-	const LanczosAxis ay = lanczos_axis(p_src_height, p_dst_height);
+	const LanczosTable tx = lanczos_table(p_src_width, p_dst_width);
+	const LanczosTable ty = lanczos_table(p_src_height, p_dst_height);
 	float *scratch = (float *)Memory::alloc_static(sizeof(float) * size_t(p_src_height) * p_dst_width * C);
 	ERR_FAIL_NULL(scratch);
-	// Room for every tap; the end clamp can only shorten the window.
-	float *weights = (float *)Memory::alloc_static(sizeof(float) * size_t(2 * std::max(ax.radius, ay.radius) + 2));
-	if (weights == nullptr) {
-		Memory::free_static(scratch);
-		ERR_FAIL_NULL(weights);
-	}
+	// One source row widened to floats, and one destination row of running sums.
+	std::vector<float> row(size_t(std::max(p_src_width, p_dst_width)) * C);
 
-	// Horizontal pass into the scratch buffer.
-	for (uint32_t x = 0; x < p_dst_width; x++) {
-		int32_t start, end;
-		lanczos_taps(ax, x, p_src_width, weights, start, end);
-		float total = 0.0f;
-		for (int32_t i = start; i <= end; i++) {
-			total += weights[i - start];
+	// Horizontal pass: each source row into the scratch buffer.
+	for (uint32_t r = 0; r < p_src_height; r++) {
+		const T *s = src + size_t(r) * p_src_width * C;
+		for (size_t i = 0; i < size_t(p_src_width) * C; i++) {
+			row[i] = load_float<K>(s + i);
 		}
-		for (uint32_t row = 0; row < p_src_height; row++) {
-			const T *s = src + size_t(row) * p_src_width * C;
-			float sum[C] = {};
-			for (int32_t i = start; i <= end; i++) {
-				const float w = weights[i - start];
-				for (int c = 0; c < C; c++) {
-					sum[c] += w * load_float<K>(s + size_t(i) * C + c);
-				}
-			}
-			float *out = scratch + (size_t(row) * p_dst_width + x) * C;
-			for (int c = 0; c < C; c++) {
-				out[c] = sum[c] / total;
-			}
-		}
-	}
-
-	// Vertical pass into the destination.
-	for (uint32_t y = 0; y < p_dst_height; y++) {
-		int32_t start, end;
-		lanczos_taps(ay, y, p_src_height, weights, start, end);
-		float total = 0.0f;
-		for (int32_t j = start; j <= end; j++) {
-			total += weights[j - start];
-		}
+		float *out = scratch + size_t(r) * p_dst_width * C;
 		for (uint32_t x = 0; x < p_dst_width; x++) {
+			const float *w = &tx.weights[size_t(x) * tx.stride];
+			const float *in = &row[size_t(tx.start[x]) * C];
 			float sum[C] = {};
-			for (int32_t j = start; j <= end; j++) {
-				const float w = weights[j - start];
-				const float *s = scratch + (size_t(j) * p_dst_width + x) * C;
+			for (int32_t k = 0; k < tx.count[x]; k++) {
 				for (int c = 0; c < C; c++) {
-					sum[c] += w * s[c];
+					sum[c] += w[k] * in[size_t(k) * C + c];
 				}
 			}
-			T *d = dst + (size_t(y) * p_dst_width + x) * C;
 			for (int c = 0; c < C; c++) {
-				store_float<K>(d + c, sum[c] / total);
+				out[size_t(x) * C + c] = sum[c] / tx.totals[x];
 			}
 		}
 	}
-	Memory::free_static(weights);
+
+	// Vertical pass: whole scratch rows are accumulated in tap order, so every
+	// output still sums its taps in the same order.
+	const size_t row_size = size_t(p_dst_width) * C;
+	for (uint32_t y = 0; y < p_dst_height; y++) {
+		const float *w = &ty.weights[size_t(y) * ty.stride];
+		std::fill(row.begin(), row.begin() + row_size, 0.0f);
+		for (int32_t k = 0; k < ty.count[y]; k++) {
+			const float *s = scratch + size_t(ty.start[y] + k) * row_size;
+			const float wk = w[k];
+			for (size_t i = 0; i < row_size; i++) {
+				row[i] += wk * s[i];
+			}
+		}
+		T *d = dst + size_t(y) * row_size;
+		const float total = ty.totals[y];
+		for (size_t i = 0; i < row_size; i++) {
+			store_float<K>(d + i, row[i] / total);
+		}
+	}
 	Memory::free_static(scratch);
 }
 

@@ -652,3 +652,26 @@ TEST(ImageCodecs, LoaderSlots) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageConvert, EightBitToFloatMatchesPixelPath) {
+	for (int from = Image::FORMAT_L8; from <= Image::FORMAT_RGBA8; from++) {
+		for (int to = Image::FORMAT_RF; to <= Image::FORMAT_RGBAF; to++) {
+			const int pixel = Image::get_format_pixel_size(Image::Format(from));
+			std::vector<uint8_t> in(size_t(256 * pixel));
+			for (size_t i = 0; i < in.size(); i++) {
+				in[i] = uint8_t(i * 13 + i / 7);
+			}
+			ImageRef image = make(256, 1, Image::Format(from), in);
+			ImageRef expected = Image::create_empty(256, 1, false, Image::Format(to));
+			for (int x = 0; x < 256; x++) {
+				expected->set_pixel(x, 0, image->get_pixel(x, 0));
+			}
+			image->convert(Image::Format(to));
+			EXPECT_EQ(bytes(image), bytes(expected)) << from << " -> " << to;
+		}
+	}
+}
+
+} // namespace
