@@ -30,3 +30,8 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
 list(APPEND ORMEL_CORE_DEPENDENCIES PkgConfig::ZLIB PkgConfig::ZSTD PkgConfig::BROTLIDEC)
+
+# libpng (Debian libpng-dev): the built-in PNG codec of the drivers layer,
+# through libpng's simplified read and write interface.
+find_package(PNG REQUIRED)
+set(ORMEL_DRIVERS_DEPENDENCIES PNG::PNG)
