@@ -519,6 +519,9 @@ RuleFit fit_rules(const ContainerTypeValidate &p_target, const ContainerTypeVali
 } // namespace
 
 void Dictionary::assign(const Dictionary &p_dictionary) {
+	// Replacing every entry is a change like any other: a frozen dictionary
+	// must not have its contents swapped under its readers.
+	ERR_FAIL_COND_MSG(_p->read_only, "Dictionary is in read-only state.");
 	const ContainerTypeValidate &typed_key = _p->typed_key;
 	const ContainerTypeValidate &typed_value = _p->typed_value;
 	const ContainerTypeValidate &source_key = p_dictionary._p->typed_key;
