@@ -1,0 +1,248 @@
+#include "core/object/object.h"
+
+#include "core/object/class_db.h"
+#include "core/object/object_extension.h"
+#include "core/object/object_extras.h"
+#include "core/object/script_instance.h"
+#include "core/os/memory.h"
+
+ScriptInstance::~ScriptInstance() {}
+
+Object::Object() :
+		Object(false) {}
+
+Object::Object(bool p_ref_counted) {
+	// The counted flag is known before the object enters the database, so the
+	// slot and the id carry it from the first moment.
+	_ref_counted = p_ref_counted;
+	_instance_id = ObjectDB::add_instance(this, p_ref_counted);
+}
+
+const StringName &Object::get_class_static() {
+	static StringName slot;
+	return StringName::get_static_slot(&slot, "Object", 6);
+}
+
+const StringName &Object::get_parent_class_static() {
+	static const StringName empty;
+	return empty;
+}
+
+void Object::initialize_class() {
+	static bool initialized = false;
+	if (initialized) {
+		return;
+	}
+	_add_class_to_registry(get_class_static(), StringName());
+	_bind_methods();
+	initialized = true;
+}
+
+void Object::_add_class_to_registry(const StringName &p_class, const StringName &p_inherits) {
+	ClassDB::_add_class(p_class, p_inherits);
+}
+
+void Object::_add_registered_properties(const StringName &p_class, List<PropertyInfo, DefaultAllocator> *p_list, const Object *p_validator) {
+	ClassDB::get_property_list(p_class, p_list, true, p_validator);
+}
+
+void Object::_initialize() {
+	_class_name_ptr = _get_class_namev();
+	_initialize_classv();
+	if (_uses_signal_mutex() && signal_mutex == nullptr) {
+		signal_mutex = memnew(Mutex);
+	}
+}
+
+void Object::_postinitialize() {
+	_initialize();
+	notification(NOTIFICATION_POSTINITIALIZE);
+}
+
+void Object::_notify_forward(int p_what) {
+	_notification_forwardv(p_what);
+	if (_extension != nullptr) {
+		if (_extension->notification2 != nullptr) {
+			_extension->notification2(_extension_instance, p_what, false);
+		} else if (_extension->notification != nullptr) {
+			_extension->notification(_extension_instance, p_what);
+		}
+	}
+	if (script_instance != nullptr) {
+		script_instance->notification(p_what, false);
+	}
+}
+
+void Object::_notify_backward(int p_what) {
+	if (script_instance != nullptr) {
+		script_instance->notification(p_what, true);
+	}
+	if (_extension != nullptr) {
+		if (_extension->notification2 != nullptr) {
+			_extension->notification2(_extension_instance, p_what, true);
+		} else if (_extension->notification != nullptr) {
+			_extension->notification(_extension_instance, p_what);
+		}
+	}
+	_notification_backwardv(p_what);
+}
+
+void Object::notification(int p_notification, bool p_reversed) {
+	if (p_reversed) {
+		_notify_backward(p_notification);
+	} else {
+		_notify_forward(p_notification);
+	}
+}
+
+bool Object::_predelete() {
+	_predelete_state = 1;
+	notification(NOTIFICATION_PREDELETE, true);
+	if (_predelete_state == 0) {
+		return false;
+	}
+	_class_name_ptr = nullptr;
+	notification(NOTIFICATION_PREDELETE_CLEANUP, true);
+	return _predelete_state != 0;
+}
+
+StringName Object::get_class_name() const {
+	if (_extension != nullptr) {
+		return _extension->class_name;
+	}
+	if (_class_name_ptr != nullptr) {
+		return *_class_name_ptr;
+	}
+	return *_get_class_namev();
+}
+
+String Object::get_save_class() const {
+	return String(get_class_name());
+}
+
+bool Object::is_class(const String &p_class) const {
+	for (const ObjectExtension *extension = _extension; extension != nullptr; extension = extension->parent) {
+		if (p_class == extension->class_name) {
+			return true;
+		}
+	}
+	return p_class == "Object";
+}
+
+String Object::to_string() {
+	// The script's and the extension's own texts join here with the scripting
+	// and extension layers.
+	return String("<") + get_class() + "#" + String::num_int64(int64_t(uint64_t(_instance_id))) + ">";
+}
+
+ObjectExtras &Object::_get_extras() {
+	if (extras == nullptr) {
+		extras = memnew(ObjectExtras);
+	}
+	return *extras;
+}
+
+void Object::get_property_list(List<PropertyInfo, DefaultAllocator> *p_list, bool p_reversed) const {
+	_get_property_listv(p_list, p_reversed);
+}
+
+void Object::set_script_instance(ScriptInstance *p_instance) {
+	if (script_instance == p_instance) {
+		return;
+	}
+	if (script_instance != nullptr) {
+		memdelete(script_instance);
+	}
+	script_instance = p_instance;
+}
+
+void *Object::get_instance_binding(void *p_token, const InstanceBindingCallbacks *p_callbacks) {
+	MutexLock lock(_instance_binding_mutex);
+	for (uint32_t i = 0; i < _instance_binding_count; i++) {
+		if (_instance_bindings[i].token == p_token && _instance_bindings[i].binding != nullptr) {
+			return _instance_bindings[i].binding;
+		}
+	}
+	if (p_callbacks == nullptr) {
+		return nullptr;
+	}
+	const uint32_t count = _instance_binding_count;
+	if (count == 0 || next_power_of_2(count + 1) > next_power_of_2(count)) {
+		const uint32_t capacity = next_power_of_2(count + 1);
+		InstanceBinding *grown = static_cast<InstanceBinding *>(Memory::realloc_static(_instance_bindings, sizeof(InstanceBinding) * capacity));
+		CRASH_COND_MSG(grown == nullptr, "Out of memory growing an object's instance bindings.");
+		_instance_bindings = grown;
+	}
+	InstanceBinding &entry = _instance_bindings[count];
+	entry.token = p_token;
+	entry.free_callback = p_callbacks->free_callback;
+	entry.reference_callback = p_callbacks->reference_callback;
+	entry.binding = p_callbacks->create_callback != nullptr ? p_callbacks->create_callback(p_token, this) : nullptr;
+	_instance_binding_count++;
+	return entry.binding;
+}
+
+void Object::set_instance_binding(void *p_token, void *p_binding, const InstanceBindingCallbacks *p_callbacks) {
+	ERR_FAIL_COND(_instance_bindings != nullptr && _instance_bindings[0].binding != nullptr);
+	if (_instance_bindings == nullptr) {
+		_instance_bindings = static_cast<InstanceBinding *>(Memory::alloc_static(sizeof(InstanceBinding)));
+		CRASH_COND_MSG(_instance_bindings == nullptr, "Out of memory allocating an object's instance binding.");
+		_instance_binding_count = 1;
+	}
+	_instance_bindings[0].binding = p_binding;
+	_instance_bindings[0].token = p_token;
+	_instance_bindings[0].free_callback = p_callbacks != nullptr ? p_callbacks->free_callback : nullptr;
+	_instance_bindings[0].reference_callback = p_callbacks != nullptr ? p_callbacks->reference_callback : nullptr;
+}
+
+bool Object::has_instance_binding(void *p_token) {
+	MutexLock lock(_instance_binding_mutex);
+	for (uint32_t i = 0; i < _instance_binding_count; i++) {
+		if (_instance_bindings[i].token == p_token) {
+			return true;
+		}
+	}
+	return false;
+}
+
+Object::~Object() {
+	if (script_instance != nullptr) {
+		memdelete(script_instance);
+		script_instance = nullptr;
+	}
+	if (_extension != nullptr) {
+		if (_extension->free_instance != nullptr) {
+			_extension->free_instance(_extension->class_userdata, _extension_instance);
+		}
+		_extension = nullptr;
+		_extension_instance = nullptr;
+	}
+	if (_emitting) {
+		ERR_PRINT(vformat_object_freed_while_emitting(to_string()));
+	}
+	if (extras != nullptr) {
+		_teardown_signal_tables();
+	}
+	if (_instance_id.is_valid()) {
+		ObjectDB::remove_instance(_instance_id);
+		_instance_id = ObjectID();
+	}
+	_predelete_state = 2;
+	for (uint32_t i = 0; i < _instance_binding_count; i++) {
+		if (_instance_bindings[i].free_callback != nullptr) {
+			_instance_bindings[i].free_callback(_instance_bindings[i].token, this, _instance_bindings[i].binding);
+		}
+	}
+	if (_instance_bindings != nullptr) {
+		Memory::free_static(_instance_bindings);
+		_instance_bindings = nullptr;
+	}
+	if (signal_mutex != nullptr) {
+		memdelete(signal_mutex);
+		signal_mutex = nullptr;
+	}
+	if (extras != nullptr) {
+		memdelete(extras);
+		extras = nullptr;
+	}
+}
