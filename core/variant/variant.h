@@ -1,0 +1,322 @@
+#pragma once
+
+// The engine's dynamic value. Every value that crosses between engine code,
+// scripts and extensions travels as a `Variant`: 24 bytes, a 32-bit type tag
+// and a 16-byte payload. Small values live in the payload; the large matrices
+// live in pooled slots; strings, names, paths, containers and packed arrays
+// are shared through their reference counts.
+//
+// Which type lives where, and how it is created, copied, assigned and
+// released, is decided in one place: `VariantTraits<T>` (variant_traits.h).
+// Everything in this class is built from those rules.
+
+#include "core/math/aabb.h"
+#include "core/math/basis.h"
+#include "core/math/color.h"
+#include "core/math/plane.h"
+#include "core/math/projection.h"
+#include "core/math/quaternion.h"
+#include "core/math/rect2.h"
+#include "core/math/rect2i.h"
+#include "core/math/transform_2d.h"
+#include "core/math/transform_3d.h"
+#include "core/math/vector2.h"
+#include "core/math/vector2i.h"
+#include "core/math/vector3.h"
+#include "core/math/vector3i.h"
+#include "core/math/vector4.h"
+#include "core/math/vector4i.h"
+#include "core/object/object_fwd.h"
+#include "core/object/object_id.h"
+#include "core/string/node_path.h"
+#include "core/string/string_name.h"
+#include "core/string/ustring.h"
+#include "core/templates/paged_allocator.h"
+#include "core/templates/rid.h"
+#include "core/templates/safe_refcount.h"
+#include "core/variant/array.h"
+#include "core/variant/callable.h"
+#include "core/variant/dictionary.h"
+#include "core/variant/packed_arrays.h"
+
+#include <cstdint>
+#include <cstring>
+
+/// The rows of the type table: enumerator, C++ type held, display name. The
+/// order is the type numbering (0..38) and must never change: tables indexed
+/// by type, files and extensions use these numbers.
+#define ORMEL_VARIANT_TYPES(X)                                        \
+	X(NIL, VariantNil, "Nil")                                         \
+	X(BOOL, bool, "bool")                                             \
+	X(INT, int64_t, "int")                                            \
+	X(FLOAT, double, "float")                                         \
+	X(STRING, String, "String")                                       \
+	X(VECTOR2, Vector2, "Vector2")                                    \
+	X(VECTOR2I, Vector2i, "Vector2i")                                 \
+	X(RECT2, Rect2, "Rect2")                                          \
+	X(RECT2I, Rect2i, "Rect2i")                                       \
+	X(VECTOR3, Vector3, "Vector3")                                    \
+	X(VECTOR3I, Vector3i, "Vector3i")                                 \
+	X(TRANSFORM2D, Transform2D, "Transform2D")                        \
+	X(VECTOR4, Vector4, "Vector4")                                    \
+	X(VECTOR4I, Vector4i, "Vector4i")                                 \
+	X(PLANE, Plane, "Plane")                                          \
+	X(QUATERNION, Quaternion, "Quaternion")                           \
+	X(AABB, ::AABB, "AABB")                                           \
+	X(BASIS, Basis, "Basis")                                          \
+	X(TRANSFORM3D, Transform3D, "Transform3D")                        \
+	X(PROJECTION, Projection, "Projection")                           \
+	X(COLOR, Color, "Color")                                          \
+	X(STRING_NAME, StringName, "StringName")                          \
+	X(NODE_PATH, NodePath, "NodePath")                                \
+	X(RID, ::RID, "RID")                                              \
+	X(OBJECT, VariantObject, "Object")                                \
+	X(CALLABLE, Callable, "Callable")                                 \
+	X(SIGNAL, Signal, "Signal")                                       \
+	X(DICTIONARY, Dictionary, "Dictionary")                           \
+	X(ARRAY, Array, "Array")                                          \
+	X(PACKED_BYTE_ARRAY, PackedByteArray, "PackedByteArray")          \
+	X(PACKED_INT32_ARRAY, PackedInt32Array, "PackedInt32Array")       \
+	X(PACKED_INT64_ARRAY, PackedInt64Array, "PackedInt64Array")       \
+	X(PACKED_FLOAT32_ARRAY, PackedFloat32Array, "PackedFloat32Array") \
+	X(PACKED_FLOAT64_ARRAY, PackedFloat64Array, "PackedFloat64Array") \
+	X(PACKED_STRING_ARRAY, PackedStringArray, "PackedStringArray")    \
+	X(PACKED_VECTOR2_ARRAY, PackedVector2Array, "PackedVector2Array") \
+	X(PACKED_VECTOR3_ARRAY, PackedVector3Array, "PackedVector3Array") \
+	X(PACKED_COLOR_ARRAY, PackedColorArray, "PackedColorArray")       \
+	X(PACKED_VECTOR4_ARRAY, PackedVector4Array, "PackedVector4Array")
+
+/// The C++ stand-in for the `NIL` type in type-driven code (no value).
+struct VariantNil {};
+
+/// The `OBJECT` payload: the object's id, then its raw pointer. (0, null) is
+/// the null object. Bit 63 of the id marks a reference-counted object, whose
+/// pointer the holder keeps alive; other objects may be freed under it.
+struct VariantObject {
+	ObjectID id;
+	Object *obj = nullptr;
+};
+
+template <class T>
+struct VariantTraits;
+struct VariantInternal;
+
+/// The dynamic value. Not synchronised: one `Variant` must not be written by
+/// two threads, or read while written, without outside serialisation. Copies
+/// made on different threads are safe (all shared counts are atomic).
+class Variant {
+public:
+	/// The 39 value types, numbered as stored.
+	enum Type : int32_t {
+#define ORMEL_VARIANT_ENUM(m_enum, m_type, m_name) m_enum,
+		ORMEL_VARIANT_TYPES(ORMEL_VARIANT_ENUM)
+#undef ORMEL_VARIANT_ENUM
+				VARIANT_MAX
+	};
+
+	/// The three shared pools of slots for the matrices that do not fit in
+	/// the payload. Each has its own spin lock.
+	struct Pools {
+		/// 24-byte slots: `Transform2D`, `AABB`.
+		struct BucketSmall {
+			alignas(8) uint8_t bytes[24];
+		};
+		/// 48-byte slots: `Basis` (36 bytes used), `Transform3D`.
+		struct BucketMedium {
+			alignas(8) uint8_t bytes[48];
+		};
+		/// 64-byte slots: `Projection`.
+		struct BucketLarge {
+			alignas(8) uint8_t bytes[64];
+		};
+		static PagedAllocator<BucketSmall, true> _bucket_small;
+		static PagedAllocator<BucketMedium, true> _bucket_medium;
+		static PagedAllocator<BucketLarge, true> _bucket_large;
+	};
+
+	/// The polymorphic base of packed-array holders; its virtual destructor
+	/// pair (destroy only, destroy and free) is its whole interface.
+	class PackedArrayRefBase {
+	public:
+		SafeRefCount refcount;
+		virtual ~PackedArrayRefBase() = default;
+	};
+
+	/// The counted heap holder of a packed array. Copies of a `Variant`
+	/// share one holder; the vector inside is copy-on-write, so a packed
+	/// array taken out is an independent value.
+	template <class T>
+	class PackedArrayRef : public PackedArrayRefBase {
+	public:
+		Vector<T> array;
+
+		explicit PackedArrayRef(const Vector<T> &p_from) :
+				array(p_from) { refcount.init(1); }
+
+		/// A new holder (count 1) sharing `p_from`'s buffer.
+		static PackedArrayRef *create(const Vector<T> &p_from = Vector<T>()) {
+			void *mem = Memory::alloc_static(sizeof(PackedArrayRef));
+			return new (mem) PackedArrayRef(p_from);
+		}
+		/// Drops one reference; destroys and frees the holder at zero.
+		static void unref(PackedArrayRefBase *p_ref) {
+			if (p_ref->refcount.unref()) {
+				p_ref->~PackedArrayRefBase();
+				Memory::free_static(p_ref);
+			}
+		}
+	};
+
+private:
+	template <class T>
+	friend struct VariantTraits;
+	friend struct VariantInternal;
+
+	Type type = NIL;
+	union Payload {
+		bool _bool;
+		int64_t _int;
+		double _float;
+		void *_ptr;
+		PackedArrayRefBase *packed_array;
+		uint64_t _words[2];
+		alignas(8) uint8_t _mem[16];
+	} _data;
+
+	/// True for the types whose payload owns something (the release set).
+	static constexpr bool needs_release[VARIANT_MAX] = {
+		false, false, false, false, true, false, false, false, false, false, false, true, false,
+		false, false, false, true, true, true, true, false, true, true, false, true, true, true,
+		true, true, true, true, true, true, true, true, true, true, true, true
+	};
+
+	/// Releases the payload by type; leaves `type` to the caller.
+	void release_value();
+	/// Makes this a copy of `p_other` (no self-reference guard).
+	void reference(const Variant &p_other);
+	/// Plain 24-byte copy for the types that own nothing.
+	_FORCE_INLINE_ void _copy_plain(const Variant &p_other) {
+		type = p_other.type;
+		_data._words[0] = p_other._data._words[0];
+		_data._words[1] = p_other._data._words[1];
+	}
+	_FORCE_INLINE_ void _clear_payload() {
+		_data._words[0] = 0;
+		_data._words[1] = 0;
+	}
+
+	/// Replaces an `OBJECT` payload, taking the new reference before dropping
+	/// the old one.
+	void assign_object_slot(const VariantObject &p_src);
+	/// Drops an `OBJECT` payload (unreferencing a counted object) and zeroes it.
+	void release_object_slot();
+
+	template <class T>
+	void _construct(const T &p_value);
+
+public:
+	/// The display name of a type ("" outside 0..38).
+	static String get_type_name(Type p_type);
+	/// True for `OBJECT`, `DICTIONARY` and `ARRAY`: copies alias one object.
+	static bool is_shared_by_reference(Type p_type);
+	/// True when values of this type own a payload that must be released.
+	static bool type_needs_release(Type p_type) { return p_type >= 0 && p_type < VARIANT_MAX && needs_release[p_type]; }
+
+	/// The value's type.
+	_FORCE_INLINE_ Type get_type() const { return type; }
+	/// True for `NIL`.
+	_FORCE_INLINE_ bool is_null() const { return type == NIL; }
+	/// Resets the value to its type's zero value, keeping the type.
+	void zero();
+	/// Releases the payload and becomes `NIL`.
+	void clear() {
+		if (needs_release[type]) {
+			release_value();
+		}
+		type = NIL;
+	}
+
+	// Construction: one constructor per held type.
+
+	/// `NIL`.
+	_FORCE_INLINE_ Variant() { _clear_payload(); }
+	_FORCE_INLINE_ Variant(const Variant &p_other) {
+		if (!needs_release[p_other.type]) {
+			_copy_plain(p_other);
+		} else {
+			_clear_payload();
+			reference(p_other);
+		}
+	}
+	_FORCE_INLINE_ Variant(Variant &&p_other) noexcept {
+		_copy_plain(p_other);
+		p_other.type = NIL;
+	}
+	_FORCE_INLINE_ ~Variant() {
+		if (needs_release[type]) {
+			release_value();
+		}
+	}
+	Variant &operator=(const Variant &p_other);
+	Variant &operator=(Variant &&p_other) noexcept;
+
+	Variant(bool p_bool);
+	Variant(signed char p_int);
+	Variant(unsigned char p_int);
+	Variant(short p_int);
+	Variant(unsigned short p_int);
+	Variant(int p_int);
+	Variant(unsigned int p_int);
+	Variant(long p_int);
+	Variant(unsigned long p_int);
+	Variant(long long p_int);
+	Variant(unsigned long long p_int);
+	Variant(float p_float);
+	Variant(double p_float);
+	/// Latin-1 text, one code point per byte, up to the NUL.
+	Variant(const char *p_cstr);
+	/// UTF-32 text up to the NUL.
+	Variant(const char32_t *p_str);
+	Variant(const String &p_string);
+	Variant(const StringName &p_name);
+	Variant(const NodePath &p_path);
+	Variant(const Vector2 &p_value);
+	Variant(const Vector2i &p_value);
+	Variant(const Rect2 &p_value);
+	Variant(const Rect2i &p_value);
+	Variant(const Vector3 &p_value);
+	Variant(const Vector3i &p_value);
+	Variant(const Transform2D &p_value);
+	Variant(const Vector4 &p_value);
+	Variant(const Vector4i &p_value);
+	Variant(const Plane &p_value);
+	Variant(const Quaternion &p_value);
+	Variant(const ::AABB &p_value);
+	Variant(const Basis &p_value);
+	Variant(const Transform3D &p_value);
+	Variant(const Projection &p_value);
+	Variant(const Color &p_value);
+	Variant(const ::RID &p_rid);
+	/// An object value: the object's id and pointer; a reference-counted
+	/// object gets its first reference (`init_ref`), and a refusal leaves the
+	/// null object.
+	Variant(const Object *p_object);
+	Variant(const Callable &p_callable);
+	Variant(const Signal &p_signal);
+	Variant(const Dictionary &p_dictionary);
+	Variant(const Array &p_array);
+	Variant(const PackedByteArray &p_array);
+	Variant(const PackedInt32Array &p_array);
+	Variant(const PackedInt64Array &p_array);
+	Variant(const PackedFloat32Array &p_array);
+	Variant(const PackedFloat64Array &p_array);
+	Variant(const PackedStringArray &p_array);
+	Variant(const PackedVector2Array &p_array);
+	Variant(const PackedVector3Array &p_array);
+	Variant(const PackedColorArray &p_array);
+	Variant(const PackedVector4Array &p_array);
+	/// A `PACKED_STRING_ARRAY` of the names' texts.
+	Variant(const Vector<StringName> &p_names);
+};
+
+static_assert(sizeof(Variant) == 24, "Variant must stay 24 bytes: the type, then a 16-byte payload.");
