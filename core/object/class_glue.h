@@ -12,8 +12,7 @@
 class StringName;
 class Variant;
 class PropertyInfo;
-class DefaultAllocator;
-template <class T, class A>
+template <class T>
 class List;
 
 namespace class_glue_detail {
@@ -73,7 +72,7 @@ struct ClassGlue {
 
 	/// T's level of the property list: its registered entries, then what its
 	/// hook adds (the hook first when the list is built in reverse).
-	static void property_list(const T *p_self, List<PropertyInfo, DefaultAllocator> *p_list, bool p_reversed) {
+	static void property_list(const T *p_self, List<PropertyInfo> *p_list, bool p_reversed) {
 		if (!p_reversed) {
 			T::_add_registered_properties(T::get_class_static(), p_list, p_self);
 		}

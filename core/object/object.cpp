@@ -42,7 +42,7 @@ void Object::_add_class_to_registry(const StringName &p_class, const StringName 
 	ClassDB::_add_class(p_class, p_inherits);
 }
 
-void Object::_add_registered_properties(const StringName &p_class, List<PropertyInfo, DefaultAllocator> *p_list, const Object *p_validator) {
+void Object::_add_registered_properties(const StringName &p_class, List<PropertyInfo> *p_list, const Object *p_validator) {
 	ClassDB::get_property_list(p_class, p_list, true, p_validator);
 }
 
@@ -142,7 +142,7 @@ ObjectExtras &Object::_get_extras() {
 	return *extras;
 }
 
-void Object::get_property_list(List<PropertyInfo, DefaultAllocator> *p_list, bool p_reversed) const {
+void Object::get_property_list(List<PropertyInfo> *p_list, bool p_reversed) const {
 	_get_property_listv(p_list, p_reversed);
 }
 
@@ -218,11 +218,9 @@ Object::~Object() {
 		_extension_instance = nullptr;
 	}
 	if (_emitting) {
-		ERR_PRINT(vformat_object_freed_while_emitting(to_string()));
+		ERR_PRINT(String("Object '") + to_string() + "' was freed or unreferenced while a signal is being emitted from it. Try connecting to the signal using 'CONNECT_DEFERRED' flag, or use queue_free() to free the object (if this object is a Node) to avoid this error and potential crashes.");
 	}
-	if (extras != nullptr) {
-		_teardown_signal_tables();
-	}
+	// Signal tables and connections are torn down here once signals join.
 	if (_instance_id.is_valid()) {
 		ObjectDB::remove_instance(_instance_id);
 		_instance_id = ObjectID();

@@ -24,9 +24,8 @@ class ScriptInstance;
 struct ObjectExtension;
 struct InstanceBindingCallbacks;
 struct ObjectExtras;
-template <class T, class A>
+template <class T>
 class List;
-class DefaultAllocator;
 
 /// Base of every engine object. Objects are made with `memnew` (which runs
 /// post-initialisation) or by the class registry, and deleted with
@@ -94,7 +93,7 @@ protected:
 	/// Class-glue entry points into the class registry (kept out of line so
 	/// that this header needs no registry declarations).
 	static void _add_class_to_registry(const StringName &p_class, const StringName &p_inherits);
-	static void _add_registered_properties(const StringName &p_class, List<PropertyInfo, DefaultAllocator> *p_list, const Object *p_validator);
+	static void _add_registered_properties(const StringName &p_class, List<PropertyInfo> *p_list, const Object *p_validator);
 
 	/// For `RefCounted`: marks the object counted before it enters the database.
 	explicit Object(bool p_ref_counted);
@@ -105,7 +104,7 @@ protected:
 	static void _bind_methods() {}
 	bool _set(const StringName &p_name, const Variant &p_value) { return false; }
 	bool _get(const StringName &p_name, Variant &r_ret) const { return false; }
-	void _get_property_list(List<PropertyInfo, DefaultAllocator> *p_list) const {}
+	void _get_property_list(List<PropertyInfo> *p_list) const {}
 	void _validate_property(PropertyInfo &p_property) const {}
 	bool _property_can_revert(const StringName &p_name) const { return false; }
 	bool _property_get_revert(const StringName &p_name, Variant &r_property) const { return false; }
@@ -115,7 +114,7 @@ protected:
 	virtual void _initialize_classv() { initialize_class(); }
 	virtual bool _setv(const StringName &p_name, const Variant &p_value) { return false; }
 	virtual bool _getv(const StringName &p_name, Variant &r_ret) const { return false; }
-	virtual void _get_property_listv(List<PropertyInfo, DefaultAllocator> *p_list, bool p_reversed) const {}
+	virtual void _get_property_listv(List<PropertyInfo> *p_list, bool p_reversed) const {}
 	virtual void _validate_propertyv(PropertyInfo &p_property) const {}
 	virtual bool _property_can_revertv(const StringName &p_name) const { return false; }
 	virtual bool _property_get_revertv(const StringName &p_name, Variant &r_property) const { return false; }
@@ -193,7 +192,7 @@ public:
 	bool _get_by_hooks(const StringName &p_name, Variant &r_ret) const { return _getv(p_name, r_ret); }
 	/// Appends the property list: per class, its heading, its registered
 	/// properties and what its hook adds (parents first unless reversed).
-	void get_property_list(List<PropertyInfo, DefaultAllocator> *p_list, bool p_reversed = false) const;
+	void get_property_list(List<PropertyInfo> *p_list, bool p_reversed = false) const;
 	/// Runs the class chain's property validation on `p_property`.
 	void validate_property(PropertyInfo &p_property) const { _validate_propertyv(p_property); }
 	bool property_can_revert(const StringName &p_name) const { return _property_can_revertv(p_name); }
@@ -281,7 +280,7 @@ protected:                                                                      
 	bool _getv(const StringName &p_name, Variant &r_ret) const override {                                             \
 		return _Glue::get(this, p_name, r_ret) || m_inherits::_getv(p_name, r_ret);                                 \
 	}                                                                                                               \
-	void _get_property_listv(List<PropertyInfo, DefaultAllocator> *p_list, bool p_reversed) const override {          \
+	void _get_property_listv(List<PropertyInfo> *p_list, bool p_reversed) const override {          \
 		if (!p_reversed) {                                                                                          \
 			m_inherits::_get_property_listv(p_list, p_reversed);                                                    \
 		}                                                                                                           \
