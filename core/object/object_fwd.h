@@ -11,6 +11,7 @@
 class Object;
 class RefCounted;
 class String;
+class RID;
 
 namespace ObjectValue {
 
@@ -28,6 +29,9 @@ bool unreference(Object *p_object);
 void destroy(Object *p_object);
 /// The live object with this id, or null when it has been freed.
 Object *get_instance(ObjectID p_id);
+/// Calls the object's "get_rid" method with no arguments; the invalid RID
+/// when the call fails or gives no RID.
+RID get_rid(Object *p_object);
 /// The object's text form, as values print it.
 String to_string(Object *p_object);
 

@@ -317,6 +317,62 @@ public:
 	Variant(const PackedVector4Array &p_array);
 	/// A `PACKED_STRING_ARRAY` of the names' texts.
 	Variant(const Vector<StringName> &p_names);
+
+	// Conversions out. They never fail and never report: a source a
+	// conversion does not accept gives the target type's default. Floats
+	// read as integers truncate toward zero; NaN gives 0 and values out of
+	// the target's range saturate (before any narrowing to the low bits).
+
+	/// The truth of the value: the negation of `is_zero`.
+	bool booleanize() const { return !is_zero(); }
+	operator bool() const { return !is_zero(); }
+	operator signed char() const;
+	operator unsigned char() const;
+	operator short() const;
+	operator unsigned short() const;
+	operator int() const;
+	operator unsigned int() const;
+	operator long() const;
+	operator unsigned long() const;
+	operator long long() const;
+	operator unsigned long long() const;
+	operator float() const;
+	operator double() const;
+	operator ObjectID() const;
+	operator StringName() const;
+	operator NodePath() const;
+	operator Vector2() const;
+	operator Vector2i() const;
+	operator Rect2() const;
+	operator Rect2i() const;
+	operator Vector3() const;
+	operator Vector3i() const;
+	operator Transform2D() const;
+	operator Vector4() const;
+	operator Vector4i() const;
+	operator Plane() const;
+	operator Quaternion() const;
+	operator ::AABB() const;
+	operator Basis() const;
+	operator Transform3D() const;
+	operator Projection() const;
+	/// `COLOR` as is; `INT` as 0xRRGGBBAA; `STRING` as an HTML colour code
+	/// (else reported as an invalid name); anything else opaque black.
+	operator Color() const;
+	operator ::RID() const;
+	/// The stored object pointer (not validated; see `get_validated_object`).
+	operator Object *() const;
+	operator Dictionary() const;
+
+	/// The object of an `OBJECT` value if it is still alive, else null.
+	Object *get_validated_object() const;
+	/// True when the value equals its type's default value.
+	bool is_zero() const;
+	/// True when a value of type `p_from` may be given where `p_to` is wanted
+	/// (permissive: strings convert to numbers).
+	static bool can_convert(Type p_from, Type p_to);
+	/// As `can_convert`, without the conversions that parse text.
+	static bool can_convert_strict(Type p_from, Type p_to);
 };
 
 static_assert(sizeof(Variant) == 24, "Variant must stay 24 bytes: the type, then a 16-byte payload.");
