@@ -1,6 +1,8 @@
 #include "core/object/object.h"
 
+#include "core/object/call_error.h"
 #include "core/object/class_db.h"
+#include "core/object/method_bind.h"
 #include "core/object/object_extension.h"
 #include "core/object/object_extras.h"
 #include "core/object/script_instance.h"
@@ -133,6 +135,72 @@ String Object::to_string() {
 	// The script's and the extension's own texts join here with the scripting
 	// and extension layers.
 	return String("<") + get_class() + "#" + String::num_int64(int64_t(uint64_t(_instance_id))) + ">";
+}
+
+Variant Object::callp(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error) {
+	r_error.error = CallError::CALL_OK;
+	if (p_method == SNAME("free")) {
+		if (_ref_counted) {
+			// Its holders would be left pointing at freed memory.
+			r_error.error = CallError::CALL_ERROR_INVALID_METHOD;
+			ERR_FAIL_V_MSG(Variant(), "Can't free a RefCounted object.");
+		}
+		if (p_argcount > 0) {
+			r_error.error = CallError::CALL_ERROR_TOO_MANY_ARGUMENTS;
+			r_error.expected = 0;
+			return Variant();
+		}
+		memdelete(this);
+		return Variant();
+	}
+	if (script_instance != nullptr) {
+		Variant ret = script_instance->callp(p_method, p_args, p_argcount, r_error);
+		if (r_error.error != CallError::CALL_ERROR_INVALID_METHOD && r_error.error != CallError::CALL_ERROR_INSTANCE_IS_NULL) {
+			return ret;
+		}
+	}
+	MethodBind *method = ClassDB::get_method(get_class_name(), p_method);
+	if (method == nullptr) {
+		r_error.error = CallError::CALL_ERROR_INVALID_METHOD;
+		return Variant();
+	}
+	r_error.error = CallError::CALL_OK;
+	return method->call(this, p_args, p_argcount, r_error);
+}
+
+Variant Object::call_const(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error) {
+	r_error.error = CallError::CALL_OK;
+	if (p_method == SNAME("free")) {
+		r_error.error = CallError::CALL_ERROR_METHOD_NOT_CONST;
+		return Variant();
+	}
+	if (script_instance != nullptr) {
+		Variant ret = script_instance->callp(p_method, p_args, p_argcount, r_error);
+		if (r_error.error != CallError::CALL_ERROR_INVALID_METHOD && r_error.error != CallError::CALL_ERROR_INSTANCE_IS_NULL) {
+			return ret;
+		}
+	}
+	MethodBind *method = ClassDB::get_method(get_class_name(), p_method);
+	if (method == nullptr) {
+		r_error.error = CallError::CALL_ERROR_INVALID_METHOD;
+		return Variant();
+	}
+	if (!method->is_const()) {
+		r_error.error = CallError::CALL_ERROR_METHOD_NOT_CONST;
+		return Variant();
+	}
+	r_error.error = CallError::CALL_OK;
+	return method->call(this, p_args, p_argcount, r_error);
+}
+
+bool Object::has_method(const StringName &p_method) const {
+	if (p_method == SNAME("free")) {
+		return true;
+	}
+	if (script_instance != nullptr && script_instance->has_method(p_method)) {
+		return true;
+	}
+	return ClassDB::get_method(get_class_name(), p_method) != nullptr;
 }
 
 ObjectExtras &Object::_get_extras() {

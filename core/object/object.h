@@ -21,6 +21,7 @@
 class Variant;
 class PropertyInfo;
 class ScriptInstance;
+struct CallError;
 struct ObjectExtension;
 struct InstanceBindingCallbacks;
 struct ObjectExtras;
@@ -150,6 +151,14 @@ public:
 	virtual bool is_class(const String &p_class) const;
 	/// True when `p_ptr` is the class token of the object's class or an ancestor.
 	virtual bool is_class_ptr(void *p_ptr) const { return get_class_ptr_static() == p_ptr; }
+	/// Calls a method by name: "free" deletes a plain object (refused for a
+	/// reference-counted one, whose holders would dangle); otherwise the
+	/// script instance is asked first, then the class chain's bind.
+	virtual Variant callp(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error);
+	/// As `callp` for a const object: "free" is refused as not const.
+	virtual Variant call_const(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error);
+	/// True for "free", a script method, or a method the registry has for the class.
+	bool has_method(const StringName &p_method) const;
 	/// The object's text form: "<Class#id>".
 	virtual String to_string();
 	/// The translation domain used by `tr`.

@@ -1,7 +1,9 @@
 #include "core/object/ref_counted.h"
 
 #include "core/object/object_extension.h"
+#include "core/object/call_error.h"
 #include "core/object/object_fwd.h"
+#include "core/templates/rid.h"
 #include "core/object/script_instance.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_traits.h"
@@ -158,6 +160,18 @@ void destroy(Object *p_object) {
 
 Object *get_instance(ObjectID p_id) {
 	return ObjectDB::get_instance(p_id);
+}
+
+RID get_rid(Object *p_object) {
+	if (p_object == nullptr) {
+		return RID();
+	}
+	CallError ce;
+	const Variant result = p_object->callp(SNAME("get_rid"), nullptr, 0, ce);
+	if (ce.error != CallError::CALL_OK || result.get_type() != Variant::RID) {
+		return RID();
+	}
+	return static_cast<RID>(result);
 }
 
 String to_string(Object *p_object) {

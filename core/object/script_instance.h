@@ -9,6 +9,7 @@
 
 class StringName;
 class Variant;
+struct CallError;
 
 /// A script's state attached to one object. Implemented by script languages.
 class ScriptInstance {
@@ -19,6 +20,10 @@ public:
 	virtual bool set(const StringName &p_name, const Variant &p_value) = 0;
 	/// Reads a script property; true when the script handled the name.
 	virtual bool get(const StringName &p_name, Variant &r_ret) const = 0;
+	/// Calls a script method; sets `r_error` to invalid-method when the
+	/// script has none of that name.
+	virtual Variant callp(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error) = 0;
+	virtual bool has_method(const StringName &p_method) const = 0;
 	/// Delivers a notification to the script (`p_reversed` during the
 	/// reverse-order notifications of deletion).
 	virtual void notification(int p_notification, bool p_reversed) = 0;
