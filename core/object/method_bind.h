@@ -73,7 +73,7 @@ public:
 	virtual bool is_vararg() const { return false; }
 
 	int32_t get_method_id() const { return method_id; }
-	uint32_t get_hint_flags() const { return hint_flags | (_is_const ? METHOD_FLAG_CONST : 0) | (is_vararg() ? METHOD_FLAG_VARARG : 0) | (_is_static ? METHOD_FLAG_STATIC : 0); }
+	uint32_t get_hint_flags() const { return hint_flags | (_is_const ? uint32_t(METHOD_FLAG_CONST) : 0u) | (is_vararg() ? uint32_t(METHOD_FLAG_VARARG) : 0u) | (_is_static ? uint32_t(METHOD_FLAG_STATIC) : 0u); }
 	uint32_t get_raw_hint_flags() const { return hint_flags; }
 	const StringName &get_name() const { return name; }
 	const StringName &get_instance_class() const { return instance_class; }
