@@ -29,6 +29,14 @@ public:
 
 	/// The live object with this id, or null for the null id, a stale id or an
 	/// id whose slot is beyond the table (that last case is reported).
+	///
+	/// Lock-free: the slot's validator is read before and after its pointer,
+	/// and the pointer is returned only when the validator matched both
+	/// times. Writers (under the spin lock) clear the validator before the
+	/// pointer on removal and set the pointer before the validator on
+	/// addition, so a matching pair proves the pointer belonged to the id.
+	/// Slots live in chunks that never move, so a reader never touches freed
+	/// table memory.
 	static Object *get_instance(ObjectID p_id) {
 		const uint64_t raw = uint64_t(p_id);
 		const uint32_t slot = uint32_t(raw & SLOT_MASK);
@@ -37,11 +45,15 @@ public:
 			return nullptr;
 		}
 		const uint64_t validator = (raw >> SLOT_BITS) & VALIDATOR_MASK;
-		spin_lock.lock();
-		const Slot &entry = object_slots[slot];
-		Object *object = ((entry.word & VALIDATOR_MASK) == validator) ? entry.object : nullptr;
-		spin_lock.unlock();
-		return object;
+		const Slot &entry = _slot(slot);
+		const uint64_t before = entry.word.load(std::memory_order_acquire);
+		if ((before & VALIDATOR_MASK) != validator) {
+			return nullptr;
+		}
+		Object *object = entry.object.load(std::memory_order_relaxed);
+		std::atomic_thread_fence(std::memory_order_acquire);
+		const uint64_t after = entry.word.load(std::memory_order_relaxed);
+		return (after & VALIDATOR_MASK) == validator ? object : nullptr;
 	}
 
 	/// Typed form of `get_instance`: null also when the object is not a `T`.
@@ -67,16 +79,27 @@ private:
 	friend class Object;
 
 	/// One entry: word = validator (bits 0-38) | next free (39-62) | counted (63).
+	/// Written under the spin lock; read by lock-free lookups.
 	struct Slot {
-		uint64_t word;
-		Object *object;
+		std::atomic<uint64_t> word;
+		std::atomic<Object *> object;
 	};
+
+	/// Slots come in fixed chunks that are never moved or freed before
+	/// shut-down; the chunk table covers all 2^24 slots.
+	static constexpr int CHUNK_BITS = 12;
+	static constexpr uint32_t CHUNK_SIZE = uint32_t(1) << CHUNK_BITS;
+	static constexpr uint32_t CHUNK_COUNT = MAX_SLOTS / CHUNK_SIZE;
+	static std::atomic<Slot *> chunks[CHUNK_COUNT];
+
+	_FORCE_INLINE_ static Slot &_slot(uint32_t p_index) {
+		return chunks[p_index >> CHUNK_BITS].load(std::memory_order_acquire)[p_index & (CHUNK_SIZE - 1)];
+	}
 
 	static constexpr int NEXT_FREE_SHIFT = VALIDATOR_BITS;
 	static constexpr uint64_t NEXT_FREE_MASK = SLOT_MASK << NEXT_FREE_SHIFT;
 
 	static SpinLock spin_lock;
-	static Slot *object_slots;
 	static uint32_t slot_count;
 	static std::atomic<uint32_t> slot_max;
 	static uint64_t validator_counter;
