@@ -2,9 +2,13 @@
 
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
+#include "core/templates/hashfuncs.h"
 #include "core/templates/safe_refcount.h"
 #include "core/templates/vector.h"
 #include "core/variant/variant.h"
+
+/// Nesting depth past which recursive walks stop (self-containing arrays).
+static constexpr int MAX_RECURSION = 100;
 
 /// The block all handles of one array share.
 struct ArrayShared {
@@ -79,4 +83,36 @@ const void *Array::id() const {
 
 uint32_t Array::get_reference_count() const {
 	return _p != nullptr ? _p->refcount.get() : 0;
+}
+
+uint32_t Array::recursive_hash(int p_depth) const {
+	if (p_depth > MAX_RECURSION) {
+		ERR_PRINT("Max recursion reached");
+		return 0;
+	}
+	uint32_t h = hash_murmur3_one_32(Variant::ARRAY);
+	for (int64_t i = 0; i < size(); i++) {
+		h = hash_murmur3_one_32(_p->array[i].recursive_hash(p_depth + 1), h);
+	}
+	return hash_fmix32(h);
+}
+
+bool Array::recursive_equal(const Array &p_other, int p_recursion_count) const {
+	if (_p == p_other._p) {
+		return true;
+	}
+	const int64_t count = size();
+	if (count != p_other.size()) {
+		return false;
+	}
+	if (p_recursion_count > MAX_RECURSION) {
+		ERR_PRINT("Max recursion reached");
+		return true;
+	}
+	for (int64_t i = 0; i < count; i++) {
+		if (!_p->array[i].equals_for_hash(p_other._p->array[i], p_recursion_count + 1, false)) {
+			return false;
+		}
+	}
+	return true;
 }

@@ -41,6 +41,15 @@ public:
 	/// Element `p_index` for writing (crashes on a bad index).
 	Variant &operator[](int64_t p_index);
 
+	/// The hash of the elements in order, as a `Variant` holding this array
+	/// at depth `p_depth` hashes; past 100 levels reports and gives 0.
+	uint32_t recursive_hash(int p_depth) const;
+	/// `recursive_hash(0)`.
+	uint32_t hash() const { return recursive_hash(0); }
+	/// Same size and elements equal for hashing (NaN floats differ); true
+	/// past 100 levels after a report.
+	bool recursive_equal(const Array &p_other, int p_recursion_count) const;
+
 	/// The address of the shared data: equal for handles that share.
 	const void *id() const;
 	/// Number of handles sharing the data (a snapshot).

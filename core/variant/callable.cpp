@@ -75,7 +75,7 @@ uint32_t Callable::hash() const {
 		return custom->hash();
 	}
 	const uint32_t h = method.hash();
-	return hash_murmur3_one_64(object, h);
+	return hash_fmix32(hash_murmur3_one_64(object, h));
 }
 
 bool Callable::operator==(const Callable &p_other) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Variant;
+class Array;
 struct DictionaryPrivate;
 
 /// A handle on shared dictionary data, keys kept in insertion order. Copying
@@ -34,6 +35,25 @@ public:
 	int64_t size() const;
 	/// True when there are no entries.
 	bool is_empty() const { return size() == 0; }
+	/// Sets `p_key` to `p_value`, adding the key at the end when new.
+	void set(const Variant &p_key, const Variant &p_value);
+	/// True when `p_key` is present.
+	bool has(const Variant &p_key) const;
+	/// The value of `p_key`, or `p_default` when absent.
+	Variant get(const Variant &p_key, const Variant &p_default) const;
+	/// The keys in insertion order.
+	Array keys() const;
+	/// The values in key insertion order.
+	Array values() const;
+
+	/// The hash of the entries in order, as a `Variant` holding this
+	/// dictionary at depth `p_depth` hashes; past 100 levels reports and
+	/// gives 0.
+	uint32_t recursive_hash(int p_depth) const;
+	/// Same entries (keys compared as keys, values for hashing with NaN
+	/// floats differing); true past 100 levels after a report.
+	bool recursive_equal(const Dictionary &p_other, int p_recursion_count) const;
+
 	/// The address of the shared data: equal for handles that share.
 	const void *id() const;
 	/// Number of handles sharing the data (a snapshot).

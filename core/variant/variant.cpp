@@ -52,7 +52,7 @@ void Variant::reference(const Variant &p_other) {
 	});
 }
 
-Variant &Variant::operator=(const Variant &p_other) {
+Variant &Variant::_assign_owning(const Variant &p_other) {
 	if (unlikely(this == &p_other)) {
 		return *this;
 	}

@@ -190,15 +190,17 @@ private:
 		true, true, true, true, true, true, true, true, true, true, true, true
 	};
 
+	/// Assignment when either side owns its payload.
+	Variant &_assign_owning(const Variant &p_other);
 	/// Releases the payload by type; leaves `type` to the caller.
 	void release_value();
 	/// Makes this a copy of `p_other` (no self-reference guard).
 	void reference(const Variant &p_other);
 	/// Plain 24-byte copy for the types that own nothing.
 	_FORCE_INLINE_ void _copy_plain(const Variant &p_other) {
-		type = p_other.type;
-		_data._words[0] = p_other._data._words[0];
-		_data._words[1] = p_other._data._words[1];
+		// One 24-byte block copy (type word included): piecewise stores of
+		// different widths stall the next whole-record load.
+		std::memcpy(static_cast<void *>(this), static_cast<const void *>(&p_other), sizeof(Variant));
 	}
 	_FORCE_INLINE_ void _clear_payload() {
 		_data._words[0] = 0;
@@ -257,7 +259,15 @@ public:
 			release_value();
 		}
 	}
-	Variant &operator=(const Variant &p_other);
+	_FORCE_INLINE_ Variant &operator=(const Variant &p_other) {
+		// Values that own nothing are overwritten with a plain store (this
+		// is also right for self-assignment).
+		if (!needs_release[type] && !needs_release[p_other.type]) {
+			_copy_plain(p_other);
+			return *this;
+		}
+		return _assign_owning(p_other);
+	}
 	Variant &operator=(Variant &&p_other) noexcept;
 
 	Variant(bool p_bool);
@@ -373,6 +383,41 @@ public:
 	static bool can_convert(Type p_from, Type p_to);
 	/// As `can_convert`, without the conversions that parse text.
 	static bool can_convert_strict(Type p_from, Type p_to);
+
+	// Hashing and the equality that goes with it: values `equals_for_hash`
+	// calls equal hash alike, and a `String` hashes like a `StringName` of
+	// the same text. Floats hash with -0.0 as 0.0 and every NaN alike.
+
+	/// The 32-bit hash; `p_depth` counts the container levels above this
+	/// value (containers past 100 levels report and hash as 0).
+	uint32_t recursive_hash(int p_depth) const;
+	/// `recursive_hash(0)`.
+	uint32_t hash() const { return recursive_hash(0); }
+	/// Same type and same value, where NaN components of vectors and matrices
+	/// always match and NaN floats match only with `p_semantic`.
+	bool equals_for_hash(const Variant &p_other, int p_recursion_count, bool p_semantic) const;
+	/// `equals_for_hash` under its older name.
+	bool hash_compare(const Variant &p_other, int p_recursion_count = 0, bool p_semantic = true) const {
+		return equals_for_hash(p_other, p_recursion_count, p_semantic);
+	}
+};
+
+/// Hash-map hasher for `Variant` keys.
+struct VariantHasher {
+	static _FORCE_INLINE_ uint32_t hash(const Variant &p_variant) { return p_variant.recursive_hash(0); }
+};
+
+/// Hash-map key equality: `equals_for_hash` with NaN matching NaN.
+struct VariantHashEqual {
+	static _FORCE_INLINE_ bool compare(const Variant &p_a, const Variant &p_b) { return p_a.equals_for_hash(p_b, 0, true); }
+};
+/// The default comparator for `Variant` keys.
+using VariantComparator = VariantHashEqual;
+
+/// As `VariantHashEqual`, and a `STRING` equals a `STRING_NAME` of the same
+/// text (the empty name equals exactly the empty string). Dictionary keys.
+struct VariantStringLikeEqual {
+	static bool compare(const Variant &p_a, const Variant &p_b);
 };
 
 static_assert(sizeof(Variant) == 24, "Variant must stay 24 bytes: the type, then a 16-byte payload.");
