@@ -7,6 +7,7 @@
 #include "core/object/object_extras.h"
 #include "core/object/script_instance.h"
 #include "core/os/memory.h"
+#include "core/templates/list.h"
 
 ScriptInstance::~ScriptInstance() {}
 
@@ -201,6 +202,163 @@ bool Object::has_method(const StringName &p_method) const {
 		return true;
 	}
 	return ClassDB::get_method(get_class_name(), p_method) != nullptr;
+}
+
+void Object::set(const StringName &p_name, const Variant &p_value, bool *r_valid) {
+	if (r_valid != nullptr) {
+		*r_valid = true;
+	}
+	if (script_instance != nullptr && script_instance->set(p_name, p_value)) {
+		return;
+	}
+	// Extension set callbacks join here with the extension interface.
+	if (ClassDB::set_property(this, p_name, p_value, r_valid)) {
+		return;
+	}
+	if (p_name == SNAME("script")) {
+		set_script(p_value);
+		return;
+	}
+	if (extras != nullptr) {
+		if (Variant **slot = extras->metadata_properties.getptr(p_name)) {
+			**slot = p_value;
+			return;
+		}
+	}
+	const String text = p_name;
+	if (text.begins_with("metadata/")) {
+		set_meta(StringName(String(text.get_data() + 9, text.length() - 9)), p_value);
+		return;
+	}
+	if (_setv(p_name, p_value)) {
+		return;
+	}
+	if (r_valid != nullptr) {
+		*r_valid = false;
+	}
+}
+
+Variant Object::get(const StringName &p_name, bool *r_valid) const {
+	Variant ret;
+	if (r_valid != nullptr) {
+		*r_valid = true;
+	}
+	if (script_instance != nullptr && script_instance->get(p_name, ret)) {
+		return ret;
+	}
+	if (ClassDB::get_property(const_cast<Object *>(this), p_name, ret)) {
+		return ret;
+	}
+	if (p_name == SNAME("script")) {
+		return get_script();
+	}
+	if (extras != nullptr) {
+		if (Variant *const *slot = extras->metadata_properties.getptr(p_name)) {
+			return **slot;
+		}
+	}
+	if (_getv(p_name, ret)) {
+		return ret;
+	}
+	if (r_valid != nullptr) {
+		*r_valid = false;
+	}
+	return Variant();
+}
+
+Variant Object::getvar(const Variant &p_key, bool *r_valid) const {
+	if (r_valid != nullptr) {
+		*r_valid = false;
+	}
+	if (p_key.get_type() == Variant::STRING || p_key.get_type() == Variant::STRING_NAME) {
+		return get(p_key.operator StringName(), r_valid);
+	}
+	return Variant();
+}
+
+void Object::set_meta(const StringName &p_name, const Variant &p_value) {
+	if (p_value.get_type() == Variant::NIL) {
+		if (extras != nullptr && extras->metadata.has(p_name)) {
+			extras->metadata.erase(p_name);
+			extras->metadata_properties.erase(StringName(String("metadata/") + String(p_name)));
+			if (!String(p_name).begins_with("_")) {
+				notify_property_list_changed();
+			}
+		}
+		return;
+	}
+	ObjectExtras &e = _get_extras();
+	if (Variant *existing = e.metadata.getptr(p_name)) {
+		*existing = p_value;
+		return;
+	}
+	const String text = p_name;
+	ERR_FAIL_COND_MSG(!text.is_valid_ascii_identifier(), String("Invalid metadata identifier: '") + text + "'.");
+	Variant *stored = &e.metadata.insert(p_name, p_value)->value;
+	e.metadata_properties[StringName(String("metadata/") + text)] = stored;
+	if (!text.begins_with("_")) {
+		notify_property_list_changed();
+	}
+}
+
+void Object::remove_meta(const StringName &p_name) {
+	set_meta(p_name, Variant());
+}
+
+Variant Object::get_meta(const StringName &p_name, const Variant &p_default) const {
+	if (extras != nullptr) {
+		if (const Variant *value = extras->metadata.getptr(p_name)) {
+			return *value;
+		}
+	}
+	if (p_default.get_type() == Variant::NIL) {
+		ERR_FAIL_V_MSG(Variant(), String("The object does not have any 'meta' values with the key '") + String(p_name) + "'.");
+	}
+	return p_default;
+}
+
+Variant Object::get_meta(const StringName &p_name) const {
+	return get_meta(p_name, Variant());
+}
+
+bool Object::has_meta(const StringName &p_name) const {
+	return extras != nullptr && extras->metadata.has(p_name);
+}
+
+void Object::get_meta_list(List<StringName> *p_list) const {
+	if (extras == nullptr) {
+		return;
+	}
+	for (const KeyValue<StringName, Variant> &E : extras->metadata) {
+		p_list->push_back(E.key);
+	}
+}
+
+Variant Object::get_script() const {
+	return extras != nullptr ? extras->script : Variant();
+}
+
+void Object::set_script(const Variant &p_script) {
+	const Variant current = get_script();
+	if (current.get_type() == p_script.get_type() && current.hash_compare(p_script)) {
+		return;
+	}
+	// A script object must be a valid, non-abstract script; that check and
+	// the creation of its instance join with the scripting layer. Until then
+	// only values that hold no object can be attached.
+	ERR_FAIL_COND_MSG(p_script.get_type() == Variant::OBJECT && p_script.get_validated_object() != nullptr,
+			"Cannot set object script. Parameter should be null or a reference to a valid script.");
+	_get_extras().script = p_script;
+	if (script_instance != nullptr) {
+		memdelete(script_instance);
+		script_instance = nullptr;
+	}
+	notify_property_list_changed();
+	// "script_changed" is emitted here once signals join.
+}
+
+void Object::notify_property_list_changed() {
+	_property_list_changed_count++;
 }
 
 ObjectExtras &Object::_get_extras() {

@@ -84,6 +84,7 @@ private:
 	InstanceBinding *_instance_bindings = nullptr;
 	uint32_t _instance_binding_count = 0;
 	StringName _translation_domain;
+	uint32_t _property_list_changed_count = 0;
 
 	void _initialize();
 	void _notify_forward(int p_what);
@@ -195,16 +196,40 @@ public:
 	/// True while the pre-delete notifications run.
 	bool is_predeleting() const { return _predelete_state == 1; }
 
-	/// Sets or gets a property through the class chain's generic hooks only.
-	/// (The full provider chain joins when the class registry's setters do.)
-	bool _set_by_hooks(const StringName &p_name, const Variant &p_value) { return _setv(p_name, p_value); }
-	bool _get_by_hooks(const StringName &p_name, Variant &r_ret) const { return _getv(p_name, r_ret); }
+	/// Sets a property through the providers in order: script instance,
+	/// extension, registered setter, "script", metadata, the class hooks.
+	void set(const StringName &p_name, const Variant &p_value, bool *r_valid = nullptr);
+	/// Reads a property through the same providers (no "metadata/" fallback).
+	Variant get(const StringName &p_name, bool *r_valid = nullptr) const;
+	/// Reads a key: a `String` or `StringName` key reads `get`, others give nil.
+	Variant getvar(const Variant &p_key, bool *r_valid = nullptr) const;
+
+	/// Stores a metadata value; nil removes it. Names must be ASCII identifiers.
+	void set_meta(const StringName &p_name, const Variant &p_value);
+	void remove_meta(const StringName &p_name);
+	/// The metadata value, else `p_default` (reported when that is nil).
+	Variant get_meta(const StringName &p_name, const Variant &p_default) const;
+	Variant get_meta(const StringName &p_name) const;
+	bool has_meta(const StringName &p_name) const;
+	/// Metadata names in insertion order.
+	void get_meta_list(List<StringName> *p_list) const;
+
+	/// The attached script value (nil when none). Attaching a script object
+	/// and creating its instance join with the scripting layer; any other
+	/// value is stored as given.
+	Variant get_script() const;
+	void set_script(const Variant &p_script);
 	/// Appends the property list: per class, its heading, its registered
 	/// properties and what its hook adds (parents first unless reversed).
 	void get_property_list(List<PropertyInfo> *p_list, bool p_reversed = false) const;
 	/// Runs the class chain's property validation on `p_property`.
 	void validate_property(PropertyInfo &p_property) const { _validate_propertyv(p_property); }
 	bool property_can_revert(const StringName &p_name) const { return _property_can_revertv(p_name); }
+
+	/// Announces a change of the property list. Emits "property_list_changed"
+	/// once signals join; counted meanwhile for tests.
+	void notify_property_list_changed();
+	uint32_t _get_property_list_changed_count() const { return _property_list_changed_count; }
 
 	/// Signals blocked: emission is refused while set.
 	void set_block_signals(bool p_block) { _block_signals = p_block; }
