@@ -228,6 +228,19 @@ struct BindArg<Error> {
 	static void to_ptr(void *r_ret, Error p_value) { *static_cast<int64_t *>(r_ret) = int64_t(p_value); }
 };
 
+/// Object ids: int values (negative for counted objects, as scripts see them).
+template <>
+struct BindArg<ObjectID> {
+	static constexpr Variant::Type TYPE = Variant::INT;
+	static PropertyInfo info() { return PropertyInfo(TYPE, String(), PROPERTY_HINT_INT_IS_OBJECTID); }
+	static ObjectID from_variant(const Variant &p_value) { return ObjectID(static_cast<int64_t>(p_value)); }
+	static ObjectID from_payload(const Variant &p_value) { return ObjectID(VariantTraits<int64_t>::get(p_value)); }
+	static ObjectID from_ptr(const void *p_ptr) { return ObjectID(*static_cast<const int64_t *>(p_ptr)); }
+	static Variant to_variant(ObjectID p_value) { return Variant(int64_t(p_value)); }
+	static void to_payload(Variant *r_ret, ObjectID p_value) { *r_ret = Variant(int64_t(p_value)); }
+	static void to_ptr(void *r_ret, ObjectID p_value) { *static_cast<int64_t *>(r_ret) = int64_t(p_value); }
+};
+
 /// The conversion of a declared parameter type (`const String &` → `String`).
 template <class P>
 using BindArgOf = BindArg<std::remove_cvref_t<P>>;

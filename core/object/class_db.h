@@ -172,6 +172,8 @@ public:
 	static MethodBind *bind_method(const char *p_name, M p_method, const D &...p_defaults);
 	template <class M, class... D>
 	static MethodBind *bind_compatibility_method(const char *p_name, M p_method, const D &...p_defaults);
+	template <class M>
+	static MethodBind *bind_vararg_method(const char *p_name, M p_method, const MethodInfo &p_info, const Vector<Variant> &p_defaults);
 	template <class F, class... D>
 	static MethodBind *bind_static_method(const StringName &p_class, const char *p_name, F p_function, const D &...p_defaults);
 

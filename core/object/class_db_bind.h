@@ -56,3 +56,13 @@ MethodBind *ClassDB::bind_static_method(const StringName &p_class, const char *p
 	bind->_set_returns_raw_object(class_db_bind_detail::ReturnsRawObject<F>::value);
 	return class_db_bind_detail::file_bind(bind, false, p_name, p_defaults...);
 }
+
+template <class M>
+MethodBind *ClassDB::bind_vararg_method(const char *p_name, M p_method, const MethodInfo &p_info, const Vector<Variant> &p_defaults) {
+	Lock lock(Lock::STATE_WRITE);
+	MethodInfo info = p_info;
+	info.name = p_name;
+	MethodBind *bind = create_vararg_method_bind(p_method, info);
+	ERR_FAIL_NULL_V(bind, nullptr);
+	return _bind_vararg_method(bind, StringName(p_name), p_defaults);
+}

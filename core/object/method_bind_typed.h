@@ -176,6 +176,42 @@ MethodBind *create_static_method_bind(R (*p_function)(P...)) {
 	return memnew((MethodBindTyped<R, false, true, P...>)(p_function));
 }
 
+/// The bind of a member taking (arguments, count, call error) and checking
+/// them itself; R is its result (void: none). Declared arguments and the
+/// result description come from the `MethodInfo` given at registration.
+template <class R>
+class MethodBindVarArg : public MethodBindVarArgBase {
+public:
+	using Fn = R (MethodBindPlaceholderClass::*)(const Variant **, int, CallError &);
+
+private:
+	Fn function;
+
+public:
+	MethodBindVarArg(Fn p_function, const MethodInfo &p_info) :
+			MethodBindVarArgBase(p_info, !std::is_void_v<R>), function(p_function) {}
+
+	Variant call(Object *p_object, const Variant **p_args, int p_arg_count, CallError &r_error) const override {
+		r_error.error = CallError::CALL_OK;
+		MethodBindPlaceholderClass *target = reinterpret_cast<MethodBindPlaceholderClass *>(p_object);
+		if constexpr (std::is_void_v<R>) {
+			(target->*function)(p_args, p_arg_count, r_error);
+			return Variant();
+		} else {
+			return BindArgOf<R>::to_variant((target->*function)(p_args, p_arg_count, r_error));
+		}
+	}
+};
+
+/// Builds the variable-argument bind of a member of T.
+template <class T, class R>
+MethodBind *create_vararg_method_bind(R (T::*p_method)(const Variant **, int, CallError &), const MethodInfo &p_info) {
+	static_assert(std::is_base_of_v<Object, T>, "Only members of engine classes can be bound.");
+	MethodBind *bind = memnew(MethodBindVarArg<R>(reinterpret_cast<typename MethodBindVarArg<R>::Fn>(p_method), p_info));
+	bind->set_instance_class(T::get_class_static());
+	return bind;
+}
+
 // Signatures shared by many classes, compiled once in method_bind_common.cpp.
 extern template class MethodBindTyped<void, false, false>;
 extern template class MethodBindTyped<void, false, false, bool>;

@@ -37,7 +37,7 @@ void Object::initialize_class() {
 		return;
 	}
 	_add_class_to_registry(get_class_static(), StringName());
-	_bind_methods();
+	_bind_object_methods();
 	initialized = true;
 }
 

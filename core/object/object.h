@@ -95,6 +95,8 @@ protected:
 	/// Class-glue entry points into the class registry (kept out of line so
 	/// that this header needs no registry declarations).
 	static void _add_class_to_registry(const StringName &p_class, const StringName &p_inherits);
+	/// `Object`'s own script-facing registration (object_bind.cpp).
+	static void _bind_object_methods();
 	static void _add_registered_properties(const StringName &p_class, List<PropertyInfo> *p_list, const Object *p_validator);
 
 	/// For `RefCounted`: marks the object counted before it enters the database.
@@ -158,6 +160,11 @@ public:
 	virtual Variant callp(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error);
 	/// As `callp` for a const object: "free" is refused as not const.
 	virtual Variant call_const(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error);
+	/// The script-facing "set" and "get", without the validity report.
+	void _set_bind(const StringName &p_name, const Variant &p_value);
+	Variant _get_bind(const StringName &p_name) const;
+	/// The script-facing "call": the method name first, then its arguments.
+	Variant _call_bind(const Variant **p_args, int p_argcount, CallError &r_error);
 	/// True for "free", a script method, or a method the registry has for the class.
 	bool has_method(const StringName &p_method) const;
 	/// The object's text form: "<Class#id>".

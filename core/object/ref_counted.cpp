@@ -2,6 +2,7 @@
 
 #include "core/object/object_extension.h"
 #include "core/object/call_error.h"
+#include "core/object/class_db_bind.h"
 #include "core/object/object_fwd.h"
 #include "core/templates/rid.h"
 #include "core/object/script_instance.h"
@@ -91,7 +92,10 @@ bool RefCounted::unreference() {
 }
 
 void RefCounted::_bind_methods() {
-	// The script-facing methods join with the method binds.
+	ClassDB::bind_method("init_ref", &RefCounted::init_ref);
+	ClassDB::bind_method("reference", &RefCounted::reference);
+	ClassDB::bind_method("unreference", &RefCounted::unreference);
+	ClassDB::bind_method("get_reference_count", &RefCounted::get_reference_count);
 }
 
 Variant WeakRef::get_ref() const {
@@ -115,7 +119,7 @@ Variant WeakRef::get_ref() const {
 }
 
 void WeakRef::_bind_methods() {
-	// The script-facing methods join with the method binds.
+	ClassDB::bind_method("get_ref", &WeakRef::get_ref);
 }
 
 Object *_variant_live_object(const Variant &p_variant) {

@@ -332,8 +332,9 @@ TEST(ClassDB, Signals) {
 	ClassDB::add_signal("Square", MethodInfo("squared", PropertyInfo(Variant::BOOL, "again")));
 	List<MethodInfo> signals;
 	ClassDB::get_signal_list("Square", &signals);
-	const char *expected[] = { "squared", "changed", "resized" };
-	ASSERT_EQ(signals.size(), 3);
+	// Own signals first, then each ancestor's in declaration order.
+	const char *expected[] = { "squared", "changed", "resized", "script_changed", "property_list_changed" };
+	ASSERT_EQ(signals.size(), 5);
 	int i = 0;
 	for (const MethodInfo &signal : signals) {
 		EXPECT_EQ(signal.name, String(expected[i++]));
