@@ -70,8 +70,8 @@ struct ClassGlue {
 		}
 	}
 
-	/// T's level of the property list: its registered entries, then what its
-	/// hook adds (the hook first when the list is built in reverse).
+	/// T's level of the property list: its heading and registered entries,
+	/// then what its hook adds (the hook first when the list is built in reverse).
 	static void property_list(const T *p_self, List<PropertyInfo> *p_list, bool p_reversed) {
 		if (!p_reversed) {
 			T::_add_registered_properties(T::get_class_static(), p_list, p_self);

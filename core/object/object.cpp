@@ -46,6 +46,9 @@ void Object::_add_class_to_registry(const StringName &p_class, const StringName 
 }
 
 void Object::_add_registered_properties(const StringName &p_class, List<PropertyInfo> *p_list, const Object *p_validator) {
+	// The class's heading, then what it registered.
+	const String name = p_class;
+	p_list->push_back(PropertyInfo(Variant::NIL, name, PROPERTY_HINT_NONE, name, PROPERTY_USAGE_CATEGORY));
 	ClassDB::get_property_list(p_class, p_list, true, p_validator);
 }
 

@@ -94,13 +94,25 @@ TEST(ObjectProperties, ProvidersInOrder) {
 	EXPECT_EQ(fine->hooked, 20);
 	List<PropertyInfo> list;
 	fine->get_property_list(&list);
-	// Per class, parents first: registered entries, then what the hook adds.
-	const char *expected[] = { "level", "hooked", "fine" };
-	ASSERT_EQ(list.size(), 3);
+	// Per class, parents first: heading, registered entries, then what the hook adds.
+	struct Entry {
+		const char *name;
+		uint32_t usage;
+	};
+	const Entry expected[] = { { "Knobs", PROPERTY_USAGE_CATEGORY }, { "level", PROPERTY_USAGE_DEFAULT }, { "hooked", PROPERTY_USAGE_DEFAULT },
+		{ "FineKnobs", PROPERTY_USAGE_CATEGORY }, { "fine", PROPERTY_USAGE_DEFAULT } };
+	ASSERT_EQ(list.size(), 5);
 	int i = 0;
 	for (const PropertyInfo &info : list) {
-		EXPECT_EQ(info.name, String(expected[i++]));
+		EXPECT_EQ(info.name, String(expected[i].name));
+		EXPECT_EQ(info.usage, expected[i].usage);
+		i++;
 	}
+	// Built in reverse, the most derived class comes first.
+	List<PropertyInfo> reversed;
+	fine->get_property_list(&reversed, true);
+	ASSERT_EQ(reversed.size(), 5);
+	EXPECT_EQ(reversed.front()->get().name, String("fine"));
 	memdelete(fine);
 }
 
