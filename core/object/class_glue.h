@@ -48,7 +48,11 @@ struct ClassGlue {
 		}
 		P::initialize_class();
 		T::_add_class_to_registry(T::get_class_static(), P::get_class_static());
-		if constexpr (T::_get_bind_methods_fn() != P::_get_bind_methods_fn()) {
+		// A static hook carries no class in its type, so "declared by T" is
+		// told by address: an inherited `_bind_methods` is the parent's own
+		// function. Compared once per class at registration (the compiler
+		// folds it where it can; sanitizer builds cannot fold it at compile time).
+		if (T::_get_bind_methods_fn() != P::_get_bind_methods_fn()) {
 			T::_bind_methods();
 		}
 		initialized = true;
