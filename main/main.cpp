@@ -9,6 +9,10 @@
 
 #include "main/main_output.h"
 
+#include "core/os/os.h"
+#include "core/string/ustring.h"
+#include "core/templates/vector.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,7 +36,13 @@ bool file_exists(const std::string &p_path) {
 } // namespace
 
 void main_print(const std::string &p_text) {
-	fwrite(p_text.data(), 1, p_text.size(), stdout);
+	OS *os = OS::get_singleton();
+	if (os != nullptr) {
+		os->print("%s", p_text.c_str());
+	} else {
+		// Without an OS object (unit tests of the usage text) write directly.
+		fwrite(p_text.data(), 1, p_text.size(), stdout);
+	}
 }
 
 std::vector<std::string> registered_audio_driver_names() {
@@ -60,6 +70,25 @@ bool Main::arguments_request_unit_tests(int p_argc, char *p_argv[]) {
 
 Error Main::setup(const char *p_execpath, int p_argc, char *p_argv[]) {
 	startup_options = StartupOptions();
+
+	// The OS object keeps the engine arguments and, separately, those after
+	// the user-argument separator.
+	OS *os = OS::get_singleton();
+	if (os != nullptr) {
+		Vector<String> args;
+		Vector<String> user_args;
+		bool after_separator = false;
+		for (int i = 0; i < p_argc; i++) {
+			const String arg = String::utf8(p_argv[i]);
+			if (!after_separator && (arg == "--" || arg == "++")) {
+				after_separator = true;
+				continue;
+			}
+			(after_separator ? user_args : args).push_back(arg);
+		}
+		os->set_command_line(p_execpath, args, user_args);
+	}
+
 	for (int i = 0; i < p_argc; i++) {
 		const std::string arg = p_argv[i];
 		if (arg == "--" || arg == "++") {

@@ -12,7 +12,7 @@ PACKAGES=(
 	# Tests, benchmarks and fuzzing.
 	libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
 	# Test oracles (header-only).
-	libpcg-cpp-dev
+	libpcg-cpp-dev libglm-dev
 )
 
 missing=()

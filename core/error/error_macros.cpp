@@ -1,8 +1,11 @@
-// The error printer. Reports reach standard error (or the OS logger, once
-// the OS layer installs one) and then every registered error handler.
+// The error printer. Reports reach the OS object's logger (or standard
+// error while there is no OS object) and then every registered error handler.
 
 #include "core/error/error_macros.h"
 #include "core/error/global_print_lock.h"
+#include "core/error/script_backtraces.h"
+#include "core/io/logger.h"
+#include "core/os/os.h"
 
 #include "core/os/memory.h"
 
@@ -78,8 +81,17 @@ void report_error(const char *p_function, const char *p_file, int p_line, const 
 	}
 	thread_printing_error = true;
 
-	// No OS logger exists yet: reports go to standard error.
-	write_fallback(p_function, p_file, p_line, label, shown_text(p_error, p_message));
+	OS *os = OS::get_singleton();
+	if (os != nullptr) {
+		const ScriptBacktraces backtraces = capture_script_backtraces();
+		CompositeLogger *logger = os->get_logger();
+		if (os->is_stderr_enabled() && logger != nullptr) {
+			logger->log_error(p_function, p_file, p_line, p_error, p_message, p_editor_notify, p_type, backtraces);
+		}
+	} else {
+		// Before the OS object exists, or after it is gone.
+		write_fallback(p_function, p_file, p_line, label, shown_text(p_error, p_message));
+	}
 
 	{
 		std::lock_guard<std::recursive_mutex> guard(global_print_lock());

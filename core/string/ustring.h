@@ -253,6 +253,241 @@ public:
 	String operator+(const String &p_str) const;
 	String operator+(char32_t p_char) const;
 
+	// Paths, escaping and byte sizes ------------------------------------------
+	//
+	// Paths are text only: nothing here touches the file system. Engine paths
+	// use "/" with the roots "res://", "user://" and "uid://"; Windows drives,
+	// network shares and backslashes are understood. An operation that
+	// changes nothing returns a copy sharing the receiver's buffer.
+	// (ustring_path.cpp, ustring_escape.cpp, ustring_quote_names.cpp,
+	// ustring_byte_size.cpp)
+
+	/// True for "/" or a backslash at the start, or ":/" or ":\\" anywhere (a scheme or a drive).
+	bool is_absolute_path() const;
+	/// The negation of `is_absolute_path`.
+	bool is_relative_path() const { return !is_absolute_path(); }
+	/// True for "res://" paths that do not name a sub-resource ("::").
+	bool is_resource_file() const;
+	/// True when non-empty, without blanks at either end and without any of : / \ ? * " | % < >.
+	bool is_valid_filename() const;
+	/// The receiver and `p_file` joined by one "/" (none added when either side already has one).
+	String path_join(const String &p_file) const;
+	/// The path with "." removed, ".." resolved against the previous piece,
+	/// backslashes turned into "/" and repeated separators collapsed; a
+	/// scheme, share or Unix root is kept as written, a drive with "/".
+	/// Simplifying a simplified path changes nothing.
+	String simplify_path() const;
+	/// The directory part of a path, keeping its root ("res://a.png" gives "res://").
+	String get_base_dir() const;
+	/// The part after the last "/" or backslash; the whole text when there is neither.
+	String get_file() const;
+	/// The text before the last "." of the file name; the whole text when the file name has none.
+	String get_basename() const;
+	/// The text after the last "." of the file name; empty when the file name has none.
+	String get_extension() const;
+	/// The path from this directory to the file `p_path`, relative when both
+	/// share a root ("../c.png", "./c.png"); `p_path` unchanged otherwise.
+	String relative_path_to_file(const String &p_path) const;
+
+	/// C escapes for backslash, the bell, backspace, form feed, line feed,
+	/// carriage return, tab, vertical tab and both quotes; nothing else changes.
+	String c_escape() const;
+	/// Resolves the escapes `c_escape` writes, in one left-to-right pass; an
+	/// unknown escape stays as written.
+	String c_unescape() const;
+	/// Only backslashes and double quotes escaped.
+	String c_escape_quotes() const;
+	/// The text made valid inside a JSON string: backslash, double quote,
+	/// \b \f \n \r \t, and "\u00XX" for the other control characters below U+0020.
+	String json_escape() const;
+	/// "&", "<" and ">" as XML entities; with `p_escape_quotes` also "'" and "\"".
+	String xml_escape(bool p_escape_quotes = false) const;
+	/// Decodes the five named XML entities and numeric character references.
+	/// A reference to 0 is left as written; one to a surrogate or above
+	/// U+10FFFF becomes U+FFFD with a report.
+	String xml_unescape() const;
+	/// Percent sequences decoded, "+" read as a space, bytes read as UTF-8.
+	String uri_decode() const;
+	/// Percent sequences decoded ("+" stays), bytes read as UTF-8.
+	String uri_file_decode() const;
+	/// The text without its enclosing quotes, when `is_enclosed_in_quotes`.
+	String unquote() const;
+	/// True when the text begins and ends with "\"", or begins and ends with "'".
+	bool is_enclosed_in_quotes() const;
+	/// The text, or "\"" + `c_escape_quotes()` + "\"" when it holds a character
+	/// outside 33..126 or one of " ; = [ ].
+	String quote_property_name() const;
+
+	// Quoting, percent-encoding, safe file and node names (ustring_quote_names.cpp).
+
+	/// Percent-encoded UTF-8: every byte other than A-Z, a-z, 0-9, "-", ".", "_" and "~" as "%XX".
+	String uri_encode() const;
+	/// `p_quotechar` + text + `p_quotechar`.
+	String quote(const String &p_quotechar = "\"") const;
+	/// Blanks stripped from both ends and every : / \ ? * " | % < > replaced by "_".
+	String validate_filename() const;
+	/// Every ". : @ / \" %" replaced by "_".
+	String validate_node_name() const;
+
+	/// A byte count as short text: "1024 B", "1.50 KiB", "1024 KiB", "16.00 EiB".
+	/// Unit names go through `translate_tool_text`.
+	static String humanize_size(uint64_t p_size);
+
+	// Search, slicing, splitting, replacement and small transforms ---------
+	//
+	// All are const: they return new values and never change the receiver;
+	// a result equal to the receiver shares its buffer. Positions and
+	// lengths count code points and searches answer -1 for "not found".
+	// 8-bit keys are compared byte by byte with each byte widened as a
+	// signed value, so key bytes of 0x80 and above never match; 8-bit
+	// replacement text is widened as Latin-1. The case-insensitive ("n")
+	// forms compare through the simple lower-case mapping, except `matchn`,
+	// which compares upper-case forms.
+	// Search: ustring_search.cpp.
+
+	/// First index >= `p_from` where `p_what` starts; -1 for a negative
+	/// start, an empty key or an empty receiver.
+	int find(const String &p_what, int p_from = 0) const;
+	/// `find` with an 8-bit key; a null key gives -1.
+	int find(const char *p_what, int p_from = 0) const;
+	/// First index >= `p_from` holding `p_char`; a negative start counts from the end.
+	int find_char(char32_t p_char, int p_from = 0) const;
+	/// Case-insensitive `find`.
+	int findn(const String &p_what, int p_from = 0) const;
+	int findn(const char *p_what, int p_from = 0) const;
+	/// Last index <= the start where `p_what` starts. The start is `p_from`
+	/// when 0 <= `p_from` < length - key length, else that last possible position.
+	int rfind(const String &p_what, int p_from = -1) const;
+	/// `rfind` with an 8-bit key; a null key gives -1.
+	int rfind(const char *p_what, int p_from = -1) const;
+	/// Case-insensitive `rfind`.
+	int rfindn(const String &p_what, int p_from = -1) const;
+	/// Last index holding `p_char`.
+	int rfind_char(char32_t p_char) const;
+	/// Non-overlapping occurrences of `p_what` in [`p_from`, `p_to`) (`p_to` 0: to the end).
+	int count(const String &p_what, int p_from = 0, int p_to = 0) const;
+	/// Case-insensitive `count`.
+	int countn(const String &p_what, int p_from = 0, int p_to = 0) const;
+	/// True when the text starts with the 8-bit `p_prefix` (an empty or null prefix always matches).
+	bool begins_with(const char *p_prefix) const;
+	/// True when the text ends with the 8-bit `p_suffix` (an empty or null suffix always matches).
+	bool ends_with(const char *p_suffix) const;
+	/// Wildcard match of the whole text: "*" is any run, "?" any one
+	/// character except ".". The empty text matches no pattern.
+	bool match(const String &p_pattern) const;
+	/// Case-insensitive `match`.
+	bool matchn(const String &p_pattern) const;
+	/// The matcher behind `match`: 0-terminated pattern against 0-terminated
+	/// text. Runs in O(pattern x text) time and constant stack.
+	static bool wildcard_match(const char32_t *p_pattern, const char32_t *p_text, bool p_case_sensitive);
+	/// True when the receiver's characters occur in `p_text` in order (the empty text always does).
+	bool is_subsequence_of(const String &p_text) const;
+	/// Case-insensitive `is_subsequence_of`.
+	bool is_subsequence_ofn(const String &p_text) const;
+	/// Dice coefficient of adjacent character pairs, 0 to 1 (1 for equal texts).
+	float similarity(const String &p_other) const;
+
+	// Slicing, splitting and joining: ustring_split.cpp.
+
+	/// `p_chars` characters from `p_from` (-1: to the end), cut at the end;
+	/// empty for a start outside the text or a count <= 0.
+	String substr(int p_from, int p_chars = -1) const;
+	/// The text from `p_from` to the end.
+	String substr_to_end(int p_from) const { return substr(p_from, -1); }
+	/// The first `p_len` characters; a negative length counts from the end.
+	String left(int p_len) const;
+	/// The last `p_len` characters; a negative length counts from the end.
+	String right(int p_len) const;
+	/// Pieces between occurrences of `p_splitter` (empty: every character is
+	/// a piece). Without `p_allow_empty` empty pieces are dropped; a positive
+	/// `p_maxsplit` caps the piece count, the last piece holding the rest.
+	Vector<String> split(const String &p_splitter = String(), bool p_allow_empty = true, int p_maxsplit = 0) const;
+	Vector<String> split(const char *p_splitter, bool p_allow_empty = true, int p_maxsplit = 0) const;
+	/// `split` from the right: a positive `p_maxsplit` splits off at most that
+	/// many pieces at the end and keeps the rest as the first piece. Pieces
+	/// are returned left to right.
+	Vector<String> rsplit(const String &p_splitter = String(), bool p_allow_empty = true, int p_maxsplit = 0) const;
+	/// Words between runs of characters up to U+0020. A positive `p_maxsplit`
+	/// ends the split once that many words are found: the rest of the text,
+	/// from the next word on, is the last element.
+	Vector<String> split_spaces(int p_maxsplit = 0) const;
+	/// The `p_slice`-th piece between occurrences of `p_splitter`; the whole
+	/// text when the splitter does not occur; empty past the last piece.
+	String get_slice(const String &p_splitter, int p_slice) const;
+	/// The `p_slice`-th piece between occurrences of the character `p_splitter`.
+	String get_slicec(char32_t p_splitter, int p_slice) const;
+	/// 1 + occurrences of `p_splitter`; 0 for an empty text or splitter.
+	int get_slice_count(const String &p_splitter) const;
+	/// The `length() - 1` overlapping two-character pieces.
+	Vector<String> bigrams() const;
+	/// The parts with the receiver between each two; built in one allocation.
+	String join(const Vector<String> &p_parts) const;
+	/// `p_what` inserted before `p_position` (past the end: appended); a
+	/// negative position changes nothing.
+	String insert(int p_position, const String &p_what) const;
+	/// The text without `p_chars` characters from `p_position` (cut at the
+	/// end). Negative arguments are reported and change nothing.
+	String erase(int p_position, int p_chars = 1) const;
+	/// The text without leading (`p_left`) and trailing (`p_right`) characters up to U+0020.
+	String strip_edges(bool p_left = true, bool p_right = true) const;
+	/// The text without its leading characters that occur in `p_chars`.
+	String lstrip(const String &p_chars) const;
+	/// The text without its trailing characters that occur in `p_chars`.
+	String rstrip(const String &p_chars) const;
+	/// The text after `p_prefix` when it begins with it, else the text itself.
+	String trim_prefix(const String &p_prefix) const;
+	String trim_prefix(const char *p_prefix) const;
+	/// The text before `p_suffix` when it ends with it, else the text itself.
+	String trim_suffix(const String &p_suffix) const;
+	String trim_suffix(const char *p_suffix) const;
+
+	// Replacement and removal: ustring_replace.cpp.
+
+	/// Every non-overlapping occurrence of `p_key`, left to right, replaced by `p_with`.
+	String replace(const String &p_key, const String &p_with) const;
+	String replace(const char *p_key, const char *p_with) const;
+	/// Case-insensitive `replace`.
+	String replacen(const String &p_key, const String &p_with) const;
+	/// The first occurrence of `p_key` replaced by `p_with`.
+	String replace_first(const String &p_key, const String &p_with) const;
+	String replace_first(const char *p_key, const char *p_with) const;
+	/// Every `p_key` character replaced by `p_with`; a `p_with` of 0 is refused with a report.
+	String replace_char(char32_t p_key, char32_t p_with) const;
+	/// Every character that occurs in `p_keys` replaced by `p_with`; a `p_with` of 0 is refused.
+	String replace_chars(const String &p_keys, char32_t p_with) const;
+	/// The text without any `p_what` character.
+	String remove_char(char32_t p_what) const;
+	/// The text without any character that occurs in `p_chars`.
+	String remove_chars(const String &p_chars) const;
+	String remove_chars(const char *p_chars) const;
+
+	// Small transforms: ustring_transform.cpp (quoting, URI encoding and safe
+	// file and node names are with the escaping operations).
+
+	/// The code points in reverse order.
+	String reverse() const;
+	/// The text `p_count` times; a negative count is reported and gives "".
+	String repeat(int p_count) const;
+	/// Zeros inserted before the integer digits so there are at least `p_digits` of them.
+	String pad_zeros(int p_digits) const;
+	/// Exactly `p_digits` characters after the decimal point: cut (no
+	/// rounding) or padded with zeros; 0 or less drops the point.
+	String pad_decimals(int p_digits) const;
+	/// `p_character` repeated once per missing character in front, when the
+	/// text is shorter than `p_min_length`.
+	String lpad(int p_min_length, const String &p_character = " ") const;
+	/// As `lpad`, padding at the end.
+	String rpad(int p_min_length, const String &p_character = " ") const;
+	/// `p_prefix` in front of every non-empty line.
+	String indent(const String &p_prefix) const;
+	/// The text without characters below U+0020.
+	String strip_escapes() const;
+	/// True for a dotted IPv4 address or an IPv6 address, as the C library's
+	/// address parser accepts them (ustring_ip_address.cpp).
+	bool is_valid_ip_address() const;
+
+	// End of search, slicing, splitting, replacement and small transforms.
+
 	// Encoders -------------------------------------------------------------
 
 	/// UTF-8 bytes. Surrogates and values above U+10FFFF are written as

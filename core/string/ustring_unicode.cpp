@@ -77,7 +77,28 @@ int64_t decode_utf8(const uint8_t *p_src, int64_t p_len, bool p_skip_cr, char32_
 		r_repaired = true;
 	};
 
+	// Runs of plain ASCII (no NUL, no CR when CRs are skipped) are widened
+	// eight bytes at a time: most text the engine reads is mostly ASCII.
+	constexpr uint64_t ONES = 0x0101010101010101ULL;
+	constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+	auto has_zero_byte = [](uint64_t p_word) { return ((p_word - ONES) & ~p_word & HIGHS) != 0; };
+
 	while (i < p_len) {
+		while (i + 8 <= p_len) {
+			uint64_t word;
+			memcpy(&word, p_src + i, sizeof(word));
+			if ((word & HIGHS) != 0 || has_zero_byte(word) || (p_skip_cr && has_zero_byte(word ^ (ONES * '\r')))) {
+				break;
+			}
+			for (int k = 0; k < 8; k++) {
+				dst[k] = p_src[i + k];
+			}
+			dst += 8;
+			i += 8;
+		}
+		if (i >= p_len) {
+			break;
+		}
 		const uint8_t lead = p_src[i];
 		if (lead == 0) {
 			break;

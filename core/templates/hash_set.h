@@ -57,7 +57,7 @@ private:
 	}
 
 	/// Finds the position of `p_key` in `keys`.
-	bool _lookup_pos(const TKey &p_key, uint32_t &r_pos) const {
+	_FORCE_INLINE_ bool _lookup_pos(const TKey &p_key, uint32_t &r_pos) const {
 		if (keys == nullptr || num_elements == 0) {
 			return false;
 		}
@@ -67,15 +67,17 @@ private:
 		uint32_t pos = fastmod(hash, capacity_inv, capacity);
 		uint32_t distance = 0;
 		while (true) {
-			if (hashes[pos] == EMPTY_HASH) {
-				return false;
-			}
-			if (distance > _get_probe_length(pos, hashes[pos], capacity, capacity_inv)) {
-				return false;
-			}
-			if (hashes[pos] == hash && Comparator::compare(keys[hash_to_key[pos]], p_key)) {
+			const uint32_t stored_hash = hashes[pos];
+			// Hash match first: such an occupant shares the key's home slot, so neither exit could fire for it.
+			if (stored_hash == hash && Comparator::compare(keys[hash_to_key[pos]], p_key)) {
 				r_pos = hash_to_key[pos];
 				return true;
+			}
+			if (stored_hash == EMPTY_HASH) {
+				return false;
+			}
+			if (distance > _get_probe_length(pos, stored_hash, capacity, capacity_inv)) {
+				return false;
 			}
 			pos = _next_slot(pos, capacity);
 			distance++;

@@ -2,6 +2,7 @@
 
 #include "core/error/error_macros.h"
 #include "main/main.h"
+#include "platform/linuxbsd/os_linuxbsd.h"
 
 #include <clocale>
 #include <cstdio>
@@ -9,6 +10,9 @@
 #include <unistd.h>
 
 int main(int argc, char *argv[]) {
+	// First of all: every message and report from here on goes through it.
+	OS_LinuxBSD os;
+
 	setlocale(LC_CTYPE, "");
 
 	if (Main::arguments_request_unit_tests(argc, argv)) {
@@ -27,15 +31,15 @@ int main(int argc, char *argv[]) {
 		return setup_error == ERR_HELP ? 0 : 1;
 	}
 
-	int exit_code = 0;
 	if (!Main::start()) {
-		exit_code = 1;
+		os.set_exit_status(1);
 	}
+	// The frame loop runs here once the OS object has one.
 	Main::cleanup();
 
 	if (have_cwd && chdir(cwd) != 0) {
 		ERR_PRINT("Couldn't return to previous working directory.");
 	}
 	free(cwd);
-	return exit_code;
+	return os.get_exit_status();
 }

@@ -1,4 +1,6 @@
 #include "core/templates/hash_map.h"
+#include "core/string/ustring.h"
+#include "core/templates/hash_set.h"
 
 #include "error_capture.h"
 
@@ -60,6 +62,26 @@ TEST(HashMap, GrowsBeforePassingThreeQuarters) {
 		ASSERT_NE(map.getptr(i), nullptr);
 		EXPECT_EQ(*map.getptr(i), i * 2);
 	}
+}
+
+TEST(HashMap, SmallInitialCapacityGrowsToTheMinimumIndex) {
+	// A map sized for 5 slots grows on its 4th key (4 > 3.75) straight to 23 slots, not 13.
+	HashMap<int, int> map(5);
+	EXPECT_EQ(map.get_capacity(), 5u);
+	for (int i = 0; i < 3; i++) {
+		map.insert(i, i);
+	}
+	EXPECT_EQ(map.get_capacity(), 5u);
+	map.insert(3, 3);
+	EXPECT_EQ(map.get_capacity(), 23u);
+	for (int i = 0; i < 4; i++) {
+		EXPECT_TRUE(map.has(i));
+	}
+	HashSet<int> set(5);
+	for (int i = 0; i < 4; i++) {
+		set.insert(i);
+	}
+	EXPECT_EQ(set.get_capacity(), 23u);
 }
 
 TEST(HashMap, HashZeroIsStoredAsOneAndFound) {
@@ -319,6 +341,26 @@ TEST(HashMap, RandomAgainstStdMap) {
 		ASSERT_NE(map.getptr(k), nullptr);
 		EXPECT_EQ(*map.getptr(k), v);
 	}
+}
+
+TEST(HashMap, StringKeysHashWithDjb2) {
+	EXPECT_EQ(HashMapHasherDefault::hash(String()), 5381u);
+	EXPECT_EQ(HashMapHasherDefault::hash(String("ab")), (5381u * 33 + 'a') * 33 + 'b');
+	EXPECT_EQ(HashMapHasherDefault::hash(String(U"\u00E9")), HashMapHasherDefault::hash(String("\xE9")));
+	HashMap<String, String> map;
+	map["one"] = "1";
+	map["two"] = "2";
+	map[""] = "empty";
+	EXPECT_EQ(map["one"], String("1"));
+	EXPECT_EQ(map[""], String("empty"));
+	EXPECT_TRUE(map.erase("two"));
+	EXPECT_FALSE(map.has("two"));
+	HashSet<String> set;
+	set.insert("a");
+	set.insert("b");
+	set.insert("a");
+	EXPECT_EQ(set.size(), 2u);
+	EXPECT_TRUE(set.has("b"));
 }
 
 using HashMapDeathTest = testing::Test;

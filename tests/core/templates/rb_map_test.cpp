@@ -103,6 +103,20 @@ TEST(RBMap, RandomOperationsKeepOrderAndInvariants) {
 	EXPECT_TRUE(map.is_valid_tree());
 }
 
+TEST(RBMap, InvariantsHoldAfterEveryOperation) {
+	std::mt19937 rng(77);
+	RBMap<int, int> map;
+	for (int step = 0; step < 3000; step++) {
+		const int key = int(rng() % 64);
+		if (rng() % 2 == 0) {
+			map.erase(key);
+		} else {
+			map[key] = step;
+		}
+		ASSERT_TRUE(map.is_valid_tree()) << "step " << step;
+	}
+}
+
 TEST(RBMap, AscendingAndDescendingInsertions) {
 	RBMap<int, int> up;
 	RBMap<int, int> down;
