@@ -1,25 +1,10 @@
 #pragma once
 
 // The outcome of a dynamic call (a method bind's `call`, `Object::callp`, a
-// callable's call): a code, the offending argument and what was expected.
+// callable's call). One record serves callables and the object model alike.
 
-#include "core/variant/variant.h"
+#include "core/variant/callable.h"
 
-/// Result record of a dynamic call. `Callable` exposes it as its nested
-/// `CallError` name for callers that expect that spelling.
-struct CallError {
-	enum Error : int32_t {
-		CALL_OK = 0,
-		CALL_ERROR_INVALID_METHOD = 1,
-		CALL_ERROR_INVALID_ARGUMENT = 2,
-		CALL_ERROR_TOO_MANY_ARGUMENTS = 3,
-		CALL_ERROR_TOO_FEW_ARGUMENTS = 4,
-		CALL_ERROR_INSTANCE_IS_NULL = 5,
-		CALL_ERROR_METHOD_NOT_CONST = 6,
-	};
-	Error error = CALL_OK;
-	/// Index of the offending argument (invalid-argument errors).
-	int argument = 0;
-	/// The expected `Variant::Type` (invalid argument) or argument count (too few/many).
-	int expected = 0;
-};
+/// A dynamic call's outcome: `CALL_OK` or the failure kind, the offending
+/// argument and the expected count or type.
+using CallError = CallableCallError;

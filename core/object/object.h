@@ -21,7 +21,8 @@
 class Variant;
 class PropertyInfo;
 class ScriptInstance;
-struct CallError;
+struct CallableCallError;
+using CallError = CallableCallError;
 struct ObjectExtension;
 struct InstanceBindingCallbacks;
 struct ObjectExtras;

@@ -9,7 +9,8 @@
 
 class StringName;
 class Variant;
-struct CallError;
+struct CallableCallError;
+using CallError = CallableCallError;
 
 /// A script's state attached to one object. Implemented by script languages.
 class ScriptInstance {

@@ -4,6 +4,7 @@
 #include "core/object/call_error.h"
 #include "core/object/ref_counted.h"
 #include "core/os/memory.h"
+#include "core/variant/variant.h"
 #include "core/object/object_test_classes.h"
 #include "core/report_capture.h"
 
