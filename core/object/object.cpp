@@ -36,6 +36,9 @@ void Object::initialize_class() {
 	if (initialized) {
 		return;
 	}
+	// Registering `Object` is the object model's start: values learn to
+	// reach objects before any class binds methods.
+	_install_variant_services();
 	_add_class_to_registry(get_class_static(), StringName());
 	_bind_object_methods();
 	initialized = true;
@@ -449,7 +452,9 @@ Object::~Object() {
 	if (_emitting) {
 		ERR_PRINT(String("Object '") + to_string() + "' was freed or unreferenced while a signal is being emitted from it. Try connecting to the signal using 'CONNECT_DEFERRED' flag, or use queue_free() to free the object (if this object is a Node) to avoid this error and potential crashes.");
 	}
-	// Signal tables and connections are torn down here once signals join.
+	if (extras != nullptr) {
+		_teardown_signals();
+	}
 	if (_instance_id.is_valid()) {
 		ObjectDB::remove_instance(_instance_id);
 		_instance_id = ObjectID();

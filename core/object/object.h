@@ -9,6 +9,7 @@
 // used per-object state (script value, metadata, signal tables) lives in a
 // side record allocated on first use.
 
+#include "core/error/error_list.h"
 #include "core/object/class_glue.h"
 #include "core/object/object_db.h"
 #include "core/object/object_id.h"
@@ -20,6 +21,9 @@
 
 class Variant;
 class PropertyInfo;
+class Callable;
+struct MethodInfo;
+struct Connection;
 class ScriptInstance;
 struct CallableCallError;
 using CallError = CallableCallError;
@@ -47,6 +51,20 @@ public:
 		NOTIFICATION_EXTENSION_RELOADED = 2,
 		/// Sent in reverse right after an unvetoed `NOTIFICATION_PREDELETE`.
 		NOTIFICATION_PREDELETE_CLEANUP = 3,
+	};
+
+	/// Flags of a connection.
+	enum ConnectFlags : uint32_t {
+		/// Emission queues the call on the message queue instead of calling.
+		CONNECT_DEFERRED = 1,
+		/// Stored with the connection (saved with scenes); no effect here.
+		CONNECT_PERSIST = 2,
+		/// Disconnected at the start of the first emission that finds it.
+		CONNECT_ONE_SHOT = 4,
+		/// Connecting again counts up; disconnecting counts down.
+		CONNECT_REFERENCE_COUNTED = 8,
+		/// Stored with the connection; no effect here.
+		CONNECT_APPEND_SOURCE_OBJECT = 16,
 	};
 
 	/// One language's wrapper of this object (token identifies the language).
@@ -88,6 +106,7 @@ private:
 	uint32_t _property_list_changed_count = 0;
 
 	void _initialize();
+	void _teardown_signals();
 	void _notify_forward(int p_what);
 	void _notify_backward(int p_what);
 	ObjectExtras &_get_extras();
@@ -96,6 +115,8 @@ protected:
 	/// Class-glue entry points into the class registry (kept out of line so
 	/// that this header needs no registry declarations).
 	static void _add_class_to_registry(const StringName &p_class, const StringName &p_inherits);
+	/// Fills the value layer's object services (object_services.cpp).
+	static void _install_variant_services();
 	/// `Object`'s own script-facing registration (object_bind.cpp).
 	static void _bind_object_methods();
 	static void _add_registered_properties(const StringName &p_class, List<PropertyInfo> *p_list, const Object *p_validator);
@@ -239,6 +260,37 @@ public:
 	void notify_property_list_changed();
 	uint32_t _get_property_list_changed_count() const { return _property_list_changed_count; }
 
+	// Signals. The signal mutex (when the class uses one) guards this object's
+	// signal tables; emission calls handlers with no lock held.
+
+	/// Declares a signal on this object only.
+	void add_user_signal(const MethodInfo &p_signal);
+	/// True when a run-time declaration of the signal exists.
+	bool has_user_signal(const StringName &p_name) const;
+	/// True for a script, class or run-time signal of this object.
+	bool has_signal(const StringName &p_name) const;
+	/// Connects a callable; `ERR_INVALID_PARAMETER` after a report when refused.
+	Error connect(const StringName &p_signal, const Callable &p_callable, uint32_t p_flags = 0);
+	/// Removes a connection (`p_force`: whatever its reference count); true when removed.
+	bool _disconnect(const StringName &p_signal, const Callable &p_callable, bool p_force = false);
+	void disconnect(const StringName &p_signal, const Callable &p_callable) { _disconnect(p_signal, p_callable); }
+	bool is_connected(const StringName &p_signal, const Callable &p_callable) const;
+	bool has_connections(const StringName &p_signal) const;
+	/// Calls every connection of the signal in connection order (deferred
+	/// ones are queued). `ERR_CANT_ACQUIRE_RESOURCE` when blocked,
+	/// `ERR_UNAVAILABLE` when nothing is connected, `ERR_METHOD_NOT_FOUND`
+	/// when a call failed (reported).
+	Error emit_signalp(const StringName &p_signal, const Variant **p_args, int p_argcount);
+	/// `emit_signalp` with the arguments packed.
+	template <class... Args>
+	Error emit_signal(const StringName &p_signal, const Args &...p_args);
+	/// Appends the signal's connections in connection order.
+	void get_signal_connection_list(const StringName &p_signal, List<Connection> *p_connections) const;
+	/// Appends every connection that targets this object.
+	void get_incoming_connections(List<Connection> *p_connections) const;
+	/// Script signals, then the class chain's, then the run-time ones.
+	void get_signal_list(List<MethodInfo> *p_signals) const;
+
 	/// Signals blocked: emission is refused while set.
 	void set_block_signals(bool p_block) { _block_signals = p_block; }
 	bool is_blocking_signals() const { return _block_signals; }
@@ -276,6 +328,22 @@ public:
 	/// asked not to notify).
 	void _postinitialize_without_notification() { _initialize(); }
 };
+
+template <class... Args>
+Error Object::emit_signal(const StringName &p_signal, const Args &...p_args) {
+	if constexpr (sizeof...(Args) == 0) {
+		return emit_signalp(p_signal, nullptr, 0);
+	} else {
+		// `Variant` is complete wherever arguments are passed.
+		using V = std::conditional_t<sizeof...(Args) == 0, void, Variant>;
+		const V values[sizeof...(Args)] = { V(p_args)... };
+		const V *pointers[sizeof...(Args)];
+		for (size_t i = 0; i < sizeof...(Args); i++) {
+			pointers[i] = &values[i];
+		}
+		return emit_signalp(p_signal, pointers, int(sizeof...(Args)));
+	}
+}
 
 /// Typed form of `ObjectDB::get_instance`.
 template <class T>
