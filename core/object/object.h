@@ -185,6 +185,8 @@ public:
 	/// The script-facing "set" and "get", without the validity report.
 	void _set_bind(const StringName &p_name, const Variant &p_value);
 	Variant _get_bind(const StringName &p_name) const;
+	/// The script-facing "emit_signal": the signal name first, then its arguments.
+	Error _emit_signal_bind(const Variant **p_args, int p_argcount, CallError &r_error);
 	/// The script-facing "call": the method name first, then its arguments.
 	Variant _call_bind(const Variant **p_args, int p_argcount, CallError &r_error);
 	/// True for "free", a script method, or a method the registry has for the class.

@@ -12,6 +12,24 @@ Variant Object::_get_bind(const StringName &p_name) const {
 	return get(p_name);
 }
 
+Error Object::_emit_signal_bind(const Variant **p_args, int p_argcount, CallError &r_error) {
+	r_error.error = CallError::CALL_OK;
+	if (p_argcount < 1) {
+		r_error.error = CallError::CALL_ERROR_TOO_FEW_ARGUMENTS;
+		r_error.expected = 1;
+		report_error("_emit_signal", __FILE__, __LINE__, "Method/function failed. Returning: Error::ERR_INVALID_PARAMETER");
+		return ERR_INVALID_PARAMETER;
+	}
+	if (p_args[0]->get_type() != Variant::STRING_NAME && p_args[0]->get_type() != Variant::STRING) {
+		r_error.error = CallError::CALL_ERROR_INVALID_ARGUMENT;
+		r_error.argument = 0;
+		r_error.expected = Variant::STRING_NAME;
+		report_error("_emit_signal", __FILE__, __LINE__, "Method/function failed. Returning: Error::ERR_INVALID_PARAMETER");
+		return ERR_INVALID_PARAMETER;
+	}
+	return emit_signalp(p_args[0]->operator StringName(), &p_args[1], p_argcount - 1);
+}
+
 Variant Object::_call_bind(const Variant **p_args, int p_argcount, CallError &r_error) {
 	if (p_argcount < 1) {
 		r_error.error = CallError::CALL_ERROR_TOO_FEW_ARGUMENTS;
@@ -44,12 +62,24 @@ void Object::_bind_object_methods() {
 	ClassDB::bind_method("get_meta", static_cast<Variant (Object::*)(const StringName &, const Variant &) const>(&Object::get_meta), Variant());
 	ClassDB::bind_method("has_meta", &Object::has_meta);
 
+	ClassDB::bind_method("has_user_signal", &Object::has_user_signal);
+	{
+		MethodInfo info(PropertyInfo(Variant::INT, String(), PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CLASS_IS_ENUM, StringName("Error")),
+				"emit_signal", PropertyInfo(Variant::STRING_NAME, "signal"));
+		ClassDB::bind_vararg_method("emit_signal", &Object::_emit_signal_bind, info, Vector<Variant>());
+	}
+
 	{
 		MethodInfo info(PropertyInfo(Variant::NIL, String(), PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NIL_IS_VARIANT), "call",
 				PropertyInfo(Variant::STRING_NAME, "method"));
 		ClassDB::bind_vararg_method("call", &Object::_call_bind, info, Vector<Variant>());
 	}
 	ClassDB::bind_method("has_method", &Object::has_method);
+	ClassDB::bind_method("has_signal", &Object::has_signal);
+	ClassDB::bind_method("connect", &Object::connect, 0);
+	ClassDB::bind_method("disconnect", &Object::disconnect);
+	ClassDB::bind_method("is_connected", &Object::is_connected);
+	ClassDB::bind_method("has_connections", &Object::has_connections);
 
 	ClassDB::bind_method("set_block_signals", &Object::set_block_signals);
 	ClassDB::bind_method("is_blocking_signals", &Object::is_blocking_signals);

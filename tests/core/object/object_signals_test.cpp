@@ -237,4 +237,30 @@ TEST(Signals, UserSignals) {
 	memdelete(emitter);
 }
 
+TEST(Signals, ScriptFacingForms) {
+	register_signal_classes();
+	Emitter *emitter = memnew(Emitter);
+	Receiver *receiver = memnew(Receiver);
+	CallError ce;
+	const Variant signal_name("fired");
+	const Variant handler(Callable(receiver, "on_fired"));
+	const Variant *connect_args[2] = { &signal_name, &handler };
+	EXPECT_EQ(int64_t(emitter->callp("connect", connect_args, 2, ce)), int64_t(OK)); // flags default to 0
+	EXPECT_EQ(ce.error, CallError::CALL_OK);
+
+	const Variant value(int64_t(5));
+	const Variant *emit_args[2] = { &signal_name, &value };
+	EXPECT_EQ(int64_t(emitter->callp("emit_signal", emit_args, 2, ce)), int64_t(OK));
+	EXPECT_EQ(receiver->received, (std::vector<int64_t>{ 5 }));
+
+	ReportCapture capture;
+	const Variant *bad_args[1] = { &value };
+	EXPECT_EQ(int64_t(emitter->callp("emit_signal", bad_args, 1, ce)), int64_t(ERR_INVALID_PARAMETER));
+	EXPECT_EQ(ce.error, CallError::CALL_ERROR_INVALID_ARGUMENT);
+	ASSERT_EQ(capture.errors.size(), 1u);
+	EXPECT_EQ(capture.errors[0], "Method/function failed. Returning: Error::ERR_INVALID_PARAMETER");
+	memdelete(receiver);
+	memdelete(emitter);
+}
+
 } // namespace
