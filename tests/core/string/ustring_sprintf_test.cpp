@@ -115,6 +115,8 @@ TEST(StringSprintf, Table) {
 		{ "%.99999999999f", values({ 1.0 }), "width or precision too large", true },
 		{ "%*d", values({ 2000000000, 1 }), "width or precision too large", true },
 		{ "%*d", values({ -5, 1 }), "1", false },
+		{ "%.*44444444x", values({ -415555556, 1 }), "width or precision too large", true },
+		{ "%.*44f", values({ -1, 1.0 }), "1", false },
 	};
 	for (const Case &c : cases) {
 		bool error = !c.error;
