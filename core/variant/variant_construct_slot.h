@@ -69,6 +69,10 @@ _FORCE_INLINE_ decltype(auto) convert_argument(const Variant &p_arg) {
 		return p_arg.stringify();
 	} else if constexpr (std::is_same_v<A, Object *>) {
 		return p_arg.operator Object *();
+	} else if constexpr (std::is_same_v<A, Color>) {
+		// Text reads as a colour code or a colour name, as `Color(code)` does;
+		// the general conversion knows the codes only.
+		return p_arg.get_type() == Variant::STRING ? Color(VariantTraits<String>::get(p_arg)) : p_arg.operator Color();
 	} else {
 		return p_arg.operator A();
 	}
