@@ -100,6 +100,9 @@ struct VariantObject {
 template <class T>
 struct VariantTraits;
 struct VariantInternal;
+struct MethodInfo;
+template <typename T>
+class List;
 
 /// The dynamic value. Not synchronised: one `Variant` must not be written by
 /// two threads, or read while written, without outside serialisation. Copies
@@ -494,6 +497,51 @@ public:
 	bool hash_compare(const Variant &p_other, int p_recursion_count = 0, bool p_semantic = true) const {
 		return equals_for_hash(p_other, p_recursion_count, p_semantic);
 	}
+
+	// Constructor registry (variant_construct.cpp). Every type has an ordered
+	// list of constructors, filled once at start-up by
+	// `register_constructors` and read-only afterwards, so any thread may read
+	// it without a lock. A constructor is named by its type and its index in
+	// that list; callers that cache one keep that pair.
+
+	/// Builds a value from `Variant` arguments and reports through the call
+	/// error. `Variant::construct` only calls it after matching the count and
+	/// the argument types.
+	typedef void (*GenericConstructor)(Variant &r_base, const Variant **p_args, Callable::CallError &r_error);
+	/// Builds a value from arguments that hold exactly the declared types;
+	/// no tests, no reports.
+	typedef void (*ValidatedConstructor)(Variant *r_base, const Variant **p_args);
+	/// Builds a bare value in uninitialised storage from bare arguments (a
+	/// `Variant` for an argument declared as any value).
+	typedef void (*PtrConstructor)(void *r_base, const void **p_args);
+
+	/// Builds a value of `p_type` through the first constructor whose count
+	/// matches and whose declared types accept the arguments. The caller sets
+	/// `r_error` to `CALL_OK` first: some constructors leave it untouched on
+	/// success. No match gives `CALL_ERROR_INVALID_METHOD` and leaves
+	/// `r_base` as it was.
+	static void construct(Type p_type, Variant &r_base, const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	/// Number of constructors of `p_type` (0 for a bad type, with a report).
+	static int get_constructor_count(Type p_type);
+	/// The validated form of one constructor, or null (with a report).
+	static ValidatedConstructor get_validated_constructor(Type p_type, int p_constructor);
+	/// The pointer form of one constructor, or null (with a report).
+	static PtrConstructor get_ptr_constructor(Type p_type, int p_constructor);
+	/// The argument count of one constructor, or -1 (with a report).
+	static int get_constructor_argument_count(Type p_type, int p_constructor);
+	/// The declared type of one argument (`NIL` for any value), or
+	/// `VARIANT_MAX` for a bad type or constructor (with a report). The
+	/// argument index is not checked against the count.
+	static Type get_constructor_argument_type(Type p_type, int p_constructor, int p_argument);
+	/// The name of one argument, or the empty string (with a report).
+	static String get_constructor_argument_name(Type p_type, int p_constructor, int p_argument);
+	/// Appends one description per constructor of `p_type`, in index order.
+	static void get_constructor_list(Type p_type, List<MethodInfo> *r_list);
+	/// Fills the registry (once; later calls do nothing). Main thread, at
+	/// start-up.
+	static void register_constructors();
+	/// Empties the registry (shut-down, and tests).
+	static void unregister_constructors();
 };
 
 /// Hash-map hasher for `Variant` keys.
