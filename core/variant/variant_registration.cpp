@@ -2,7 +2,16 @@
 
 #include "core/variant/variant_setget.h"
 
+namespace {
+bool tables_registered = false;
+} // namespace
+
 void register_variant_tables() {
+	// The tables append; a second registration would duplicate every row.
+	if (tables_registered) {
+		return;
+	}
+	tables_registered = true;
 	register_named_members();
 	register_indexed_accessors();
 	register_keyed_accessors();
@@ -10,5 +19,9 @@ void register_variant_tables() {
 }
 
 void unregister_variant_tables() {
+	if (!tables_registered) {
+		return;
+	}
+	tables_registered = false;
 	unregister_named_members();
 }
