@@ -33,7 +33,7 @@ const Variant::MemberEntry *find_member(Variant::Type p_type, const StringName &
 
 void variant_add_member(Variant::Type p_type, const char *p_name, const Variant::MemberEntry &p_entry) {
 	member_entries[p_type].push_back(p_entry);
-	member_names[p_type].push_back(StringName(p_name, true)); // Static: lives as long as the table.
+	member_names[p_type].push_back(StringName(p_name));
 }
 
 void register_named_members() {

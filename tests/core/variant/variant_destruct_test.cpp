@@ -20,6 +20,7 @@ struct RawSlot {
 };
 
 TEST(VariantDestructors, EntriesOnlyForOwningTypes) {
+	ensure_variant_tables();
 	const Variant::Type owning[] = {
 		Variant::STRING, Variant::STRING_NAME, Variant::NODE_PATH, Variant::CALLABLE, Variant::SIGNAL, Variant::DICTIONARY,
 		Variant::ARRAY, Variant::PACKED_BYTE_ARRAY, Variant::PACKED_INT32_ARRAY, Variant::PACKED_INT64_ARRAY,
@@ -43,6 +44,7 @@ TEST(VariantDestructors, EntriesOnlyForOwningTypes) {
 }
 
 TEST(VariantDestructors, SharedBuffersFreedOnLastRelease) {
+	ensure_variant_tables();
 	const Variant::PtrDestructor destroy_packed = Variant::get_ptr_destructor(Variant::PACKED_STRING_ARRAY);
 	RawSlot<PackedStringArray> a, b;
 	a.make(PackedStringArray({ String("one"), String("two") }));
@@ -74,6 +76,7 @@ TEST(VariantDestructors, SharedBuffersFreedOnLastRelease) {
 }
 
 TEST(VariantDestructors, ContainersReleaseTheirObjectsExactlyOnce) {
+	ensure_variant_tables();
 	register_object_test_classes();
 	const int before = CountedThing::alive();
 	ObjectID in_dict, in_array;
@@ -101,6 +104,7 @@ TEST(VariantDestructors, ContainersReleaseTheirObjectsExactlyOnce) {
 }
 
 TEST(VariantDestructors, DictionaryWithoutDataReportsOnce) {
+	ensure_variant_tables();
 	RawSlot<Dictionary> d;
 	std::fill(std::begin(d.bytes), std::end(d.bytes), 0); // A handle with no shared data.
 	ReportCapture capture;
@@ -111,6 +115,7 @@ TEST(VariantDestructors, DictionaryWithoutDataReportsOnce) {
 }
 
 TEST(VariantDestructors, StringNameAfterNameTableShutdownIsLeftAlone) {
+	ensure_variant_tables();
 	RUN_ISOLATED([](ChildChecks &checks) {
 		RawSlot<StringName> name;
 		name.make("late name");

@@ -25,6 +25,7 @@ Variant get_at(const Variant &p_base, int64_t p_index, bool &r_oob) {
 }
 
 TEST(VariantIndexed, TableElementTypesUsagesAndSizes) {
+	ensure_variant_tables();
 	struct Row {
 		Variant::Type type;
 		Variant::Type element;
@@ -82,6 +83,7 @@ TEST(VariantIndexed, TableElementTypesUsagesAndSizes) {
 }
 
 TEST(VariantIndexed, FixedSizeTypes) {
+	ensure_variant_tables();
 	Variant v = Vector2(1, 2);
 	SetResult r = set_at(v, 1, int64_t(3));
 	EXPECT_TRUE(r.valid && !r.oob);
@@ -127,6 +129,7 @@ TEST(VariantIndexed, FixedSizeTypes) {
 }
 
 TEST(VariantIndexed, Strings) {
+	ensure_variant_tables();
 	bool oob = false;
 	const Variant abc = String("abc");
 	EXPECT_TRUE(same_value(get_at(abc, -1, oob), String("c")));
@@ -164,6 +167,7 @@ TEST(VariantIndexed, Strings) {
 }
 
 TEST(VariantIndexed, ArraysAndDictionaries) {
+	ensure_variant_tables();
 	Array a;
 	a.push_back(1);
 	a.push_back(2);
@@ -215,6 +219,7 @@ TEST(VariantIndexed, ArraysAndDictionaries) {
 }
 
 TEST(VariantIndexed, PackedArrays) {
+	ensure_variant_tables();
 	Variant bytes = PackedByteArray({ 0, 0 });
 	SetResult r = set_at(bytes, 0, int64_t(300));
 	EXPECT_TRUE(r.valid);
@@ -273,6 +278,7 @@ TEST(VariantIndexed, PackedArrays) {
 
 // Reading and writing through a `Variant` index.
 TEST(VariantIndexed, AccessThroughVariantIndex) {
+	ensure_variant_tables();
 	Dictionary d;
 	d.set(0, String("zero"));
 	bool valid = false;

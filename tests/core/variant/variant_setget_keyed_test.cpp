@@ -38,6 +38,7 @@ void register_gauge() {
 }
 
 TEST(VariantKeyed, TableHoldsDictionaryAndObjectOnly) {
+	ensure_variant_tables();
 	for (int t = 0; t < Variant::VARIANT_MAX; t++) {
 		EXPECT_EQ(Variant::is_keyed(Variant::Type(t)), t == Variant::DICTIONARY || t == Variant::OBJECT);
 	}
@@ -46,6 +47,7 @@ TEST(VariantKeyed, TableHoldsDictionaryAndObjectOnly) {
 }
 
 TEST(VariantKeyed, Dictionaries) {
+	ensure_variant_tables();
 	Dictionary d;
 	Variant dv = d;
 	bool valid = false;
@@ -99,6 +101,7 @@ TEST(VariantKeyed, Dictionaries) {
 }
 
 TEST(VariantKeyed, ObjectsByNameAndKey) {
+	ensure_variant_tables();
 	register_gauge();
 	Gauge *gauge = memnew(Gauge);
 	Variant ov = static_cast<Object *>(gauge);

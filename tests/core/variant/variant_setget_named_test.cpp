@@ -39,6 +39,7 @@ Variant sample_of(Variant::Type p_type, float p_shift) {
 }
 
 TEST(VariantNamedMembers, TableCountsNamesAndTypes) {
+	ensure_variant_tables();
 	struct Row {
 		Variant::Type type;
 		int count;
@@ -90,6 +91,7 @@ TEST(VariantNamedMembers, TableCountsNamesAndTypes) {
 }
 
 TEST(VariantNamedMembers, BadTypeNumbersReportAndAnswerNeutral) {
+	ensure_variant_tables();
 	for (int bad : { -1, 39 }) {
 		ReportCapture capture;
 		EXPECT_EQ(Variant::get_member_type(Variant::Type(bad), "x"), Variant::VARIANT_MAX);
@@ -105,6 +107,7 @@ TEST(VariantNamedMembers, BadTypeNumbersReportAndAnswerNeutral) {
 }
 
 TEST(VariantNamedMembers, ReadsGolden) {
+	ensure_variant_tables();
 	struct Case {
 		Variant base;
 		const char *member;
@@ -149,6 +152,7 @@ TEST(VariantNamedMembers, ReadsGolden) {
 }
 
 TEST(VariantNamedMembers, WritesGoldenAndConversions) {
+	ensure_variant_tables();
 	struct Case {
 		Variant base;
 		const char *member;
@@ -197,6 +201,7 @@ TEST(VariantNamedMembers, WritesGoldenAndConversions) {
 }
 
 TEST(VariantNamedMembers, HueWritesWrapLikeColor) {
+	ensure_variant_tables();
 	// Color's own routine wraps the hue into [0, 1), so -0.3 names the same
 	// colour as 0.7 (about (0.2, 0, 1)).
 	for (double hue : { -0.3, 0.7 }) {
@@ -212,6 +217,7 @@ TEST(VariantNamedMembers, HueWritesWrapLikeColor) {
 }
 
 TEST(VariantNamedMembers, OkhslLightnessEndsAndAlphaClamp) {
+	ensure_variant_tables();
 	struct Case {
 		double lightness;
 		float alpha;
@@ -237,6 +243,7 @@ TEST(VariantNamedMembers, OkhslLightnessEndsAndAlphaClamp) {
 // Every member, every form: the validated and pointer forms read and write
 // exactly what the generic ones do.
 TEST(VariantNamedMembers, AllFormsAgreeForEveryMember) {
+	ensure_variant_tables();
 	int checked = 0;
 	for (int t = 0; t < Variant::VARIANT_MAX; t++) {
 		const Variant::Type type = Variant::Type(t);
@@ -275,6 +282,7 @@ TEST(VariantNamedMembers, AllFormsAgreeForEveryMember) {
 }
 
 TEST(VariantNamedMembers, GetterMayWriteIntoItsOwnBase) {
+	ensure_variant_tables();
 	Variant v = Transform3D(counting_basis(), Vector3(1, 2, 3));
 	bool valid = false;
 	v = v.get_named("basis", valid);
@@ -288,6 +296,7 @@ TEST(VariantNamedMembers, GetterMayWriteIntoItsOwnBase) {
 }
 
 TEST(VariantNamedMembers, SetNamedOnOtherTypes) {
+	ensure_variant_tables();
 	bool valid = true;
 	Variant i = int64_t(4);
 	i.set_named("x", int64_t(1), valid);
@@ -321,6 +330,7 @@ TEST(VariantNamedMembers, SetNamedOnOtherTypes) {
 }
 
 TEST(VariantNamedMembers, GetNamedOnDictionariesAndOtherTypes) {
+	ensure_variant_tables();
 	Dictionary d;
 	d.set(Variant(StringName("size")), int64_t(3));
 	bool valid = false;
