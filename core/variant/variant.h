@@ -542,6 +542,107 @@ public:
 	static void register_constructors();
 	/// Empties the registry (shut-down, and tests).
 	static void unregister_constructors();
+
+	// -----------------------------------------------------------------------
+	// Member access: named members ("x", "position", "r8"), indexed elements,
+	// keyed entries, and the pointer destructors. The tables behind them are
+	// filled once at start-up (`register_variant_tables`) and read-only after;
+	// any thread may read them without a lock. Bodies: variant_setget*.cpp,
+	// variant_destruct.cpp.
+	// -----------------------------------------------------------------------
+
+	/// Generic member write: checks and converts the value; `r_valid` tells.
+	typedef void (*MemberSetter)(Variant *p_base, const Variant *p_value, bool &r_valid);
+	/// Generic member read: makes `r_result` the member type and fills it.
+	typedef void (*MemberGetter)(const Variant *p_base, Variant *r_result);
+	/// Member write; the base holds the owner type and the value exactly the member type.
+	typedef void (*ValidatedSetter)(Variant *p_base, const Variant *p_value);
+	/// Member read into a result that already holds the member type.
+	typedef void (*ValidatedGetter)(const Variant *p_base, Variant *r_result);
+	/// Member write on raw values (no checks).
+	typedef void (*PtrSetter)(void *p_base, const void *p_value);
+	/// Member read on raw values (no checks).
+	typedef void (*PtrGetter)(const void *p_base, void *r_result);
+
+	typedef void (*IndexedSetter)(Variant *p_base, int64_t p_index, const Variant *p_value, bool *r_valid, bool *r_oob);
+	typedef void (*IndexedGetter)(const Variant *p_base, int64_t p_index, Variant *r_result, bool *r_oob);
+	typedef void (*ValidatedIndexedSetter)(Variant *p_base, int64_t p_index, const Variant *p_value, bool *r_oob);
+	typedef IndexedGetter ValidatedIndexedGetter;
+	typedef void (*PtrIndexedSetter)(void *p_base, int64_t p_index, const void *p_value);
+	typedef void (*PtrIndexedGetter)(const void *p_base, int64_t p_index, void *r_result);
+	typedef uint64_t (*IndexedSizeGetter)(const Variant *p_base);
+
+	typedef void (*ValidatedKeyedSetter)(Variant *p_base, const Variant *p_key, const Variant *p_value, bool *r_valid);
+	typedef void (*ValidatedKeyedGetter)(const Variant *p_base, const Variant *p_key, Variant *r_result, bool *r_valid);
+	typedef bool (*ValidatedKeyedChecker)(const Variant *p_base, const Variant *p_key, bool *r_valid);
+	typedef void (*PtrKeyedSetter)(void *p_base, const void *p_key, const void *p_value);
+	typedef void (*PtrKeyedGetter)(const void *p_base, const void *p_key, void *r_result);
+	typedef uint32_t (*PtrKeyedChecker)(const void *p_base, const void *p_key);
+
+	/// Releases what a raw value of one type refers to (not its own storage).
+	typedef void (*PtrDestructor)(void *p_base);
+
+	struct MemberEntry;
+	struct IndexedAccessInfo;
+	struct KeyedAccessInfo;
+
+	// Named members.
+
+	/// True when `p_type` has a member of that (interned) name.
+	static bool has_member(Type p_type, const StringName &p_member);
+	/// The member's type; NIL for an unknown member, VARIANT_MAX for a bad type.
+	static Type get_member_type(Type p_type, const StringName &p_member);
+	/// The member names of a type, in table order (empty for a bad type).
+	static Vector<StringName> get_member_list(Type p_type);
+	/// Number of members of a type (0 for a bad type).
+	static int get_member_count(Type p_type);
+	static ValidatedSetter get_member_validated_setter(Type p_type, const StringName &p_member);
+	static ValidatedGetter get_member_validated_getter(Type p_type, const StringName &p_member);
+	static PtrSetter get_member_ptr_setter(Type p_type, const StringName &p_member);
+	static PtrGetter get_member_ptr_getter(Type p_type, const StringName &p_member);
+	/// Writes a built-in member, an object property or a dictionary entry by name.
+	void set_named(const StringName &p_member, const Variant &p_value, bool &r_valid);
+	/// Reads a built-in member, an object property, a dictionary entry or a
+	/// built-in method (as a bound callable) by name.
+	Variant get_named(const StringName &p_member, bool &r_valid) const;
+
+	// Indexed elements.
+
+	static bool has_indexing(Type p_type);
+	/// Type of the value an index yields (NIL: any).
+	static Type get_indexed_element_type(Type p_type);
+	/// Property usage flags of an element.
+	static uint32_t get_indexed_element_usage(Type p_type);
+	static ValidatedIndexedSetter get_member_validated_indexed_setter(Type p_type);
+	static ValidatedIndexedGetter get_member_validated_indexed_getter(Type p_type);
+	static PtrIndexedSetter get_member_ptr_indexed_setter(Type p_type);
+	static PtrIndexedGetter get_member_ptr_indexed_getter(Type p_type);
+	void set_indexed(int64_t p_index, const Variant &p_value, bool &r_valid, bool &r_oob);
+	Variant get_indexed(int64_t p_index, bool &r_valid, bool &r_oob) const;
+	/// Number of indexable elements (0 for a type without indexing).
+	uint64_t get_indexed_size() const;
+
+	// Keyed entries (Dictionary, Object).
+
+	static bool is_keyed(Type p_type);
+	static ValidatedKeyedSetter get_member_validated_keyed_setter(Type p_type);
+	static ValidatedKeyedGetter get_member_validated_keyed_getter(Type p_type);
+	static ValidatedKeyedChecker get_member_validated_keyed_checker(Type p_type);
+	static PtrKeyedSetter get_member_ptr_keyed_setter(Type p_type);
+	static PtrKeyedGetter get_member_ptr_keyed_getter(Type p_type);
+	static PtrKeyedChecker get_member_ptr_keyed_checker(Type p_type);
+	void set_keyed(const Variant &p_key, const Variant &p_value, bool &r_valid);
+	Variant get_keyed(const Variant &p_key, bool &r_valid) const;
+	bool has_key(const Variant &p_key, bool &r_valid) const;
+
+	/// Writes a member through a `Variant` index: keyed for Dictionary and
+	/// Object, named for a String/StringName index, indexed for a number.
+	void set(const Variant &p_index, const Variant &p_value, bool *r_valid = nullptr);
+	/// Reads a member through a `Variant` index (same dispatch as `set`).
+	Variant get(const Variant &p_index, bool *r_valid = nullptr) const;
+
+	/// The pointer destructor of a type; null when raw values own nothing.
+	static PtrDestructor get_ptr_destructor(Type p_type);
 };
 
 /// Hash-map hasher for `Variant` keys.

@@ -1,11 +1,30 @@
 #include "core/variant/variant_registration.h"
 
 #include "core/variant/variant.h"
+#include "core/variant/variant_setget.h"
+
+namespace {
+bool tables_registered = false;
+} // namespace
 
 void register_variant_tables() {
+	// The tables append; a second registration would duplicate every row.
+	if (tables_registered) {
+		return;
+	}
+	tables_registered = true;
 	Variant::register_constructors();
+	register_named_members();
+	register_indexed_accessors();
+	register_keyed_accessors();
+	register_ptr_destructors();
 }
 
 void unregister_variant_tables() {
+	if (!tables_registered) {
+		return;
+	}
+	tables_registered = false;
+	unregister_named_members();
 	Variant::unregister_constructors();
 }

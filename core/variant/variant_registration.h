@@ -1,9 +1,11 @@
 #pragma once
 
-// Start-up and shut-down of the tables around `Variant` (constructors,
-// operators, members, ...). Each topic adds its own register call here.
+// Start-up and shut-down of the `Variant` tables (constructors, member access,
+// destructors, and the other topics' tables as they join). Called once, on
+// the main thread, before any other thread reads a table; the name table must
+// be set up first (members are interned names).
 
-/// Fills every `Variant` table. Main thread, once, before any lookup.
+/// Fills every `Variant` table (a second call does nothing).
 void register_variant_tables();
-/// Empties the tables again (shut-down, and tests).
+/// Empties the tables that hold names (called before the name table goes).
 void unregister_variant_tables();

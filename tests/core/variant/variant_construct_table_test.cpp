@@ -19,6 +19,7 @@ std::string utf8(const String &p_string) {
 }
 
 TEST(VariantConstructTable, CountsPerTypeAndInAll) {
+	ensure_variant_tables();
 	// Nil 2, bool 4, int 5, ... and 3 for each packed array: 159 in all.
 	const int expected[Variant::VARIANT_MAX] = { 2, 4, 5, 5, 4, 4, 4, 5, 5, 4, 4, 5, 4, 4, 7, 6, 3, 5, 5, 4, 7, 3, 3, 2, 3, 3, 3, 3, 13,
 		3, 3, 3, 3, 3, 3, 3, 3, 3, 3 };
@@ -41,6 +42,7 @@ struct IndexedRow {
 };
 
 TEST(VariantConstructTable, IndicesNamesAndTypes) {
+	ensure_variant_tables();
 	using V = Variant;
 	const IndexedRow rows[] = {
 		{ V::NIL, 1, { "from" }, { V::NIL } },
@@ -91,6 +93,7 @@ TEST(VariantConstructTable, IndicesNamesAndTypes) {
 }
 
 TEST(VariantConstructTable, EveryRowAsRegistered) {
+	ensure_variant_tables();
 	for (const VariantConstructRow &row : variant_construct_rows) {
 		SCOPED_TRACE(utf8(Variant::get_type_name(row.type)) + " #" + std::to_string(row.index));
 		ASSERT_EQ(Variant::get_constructor_argument_count(row.type, row.index), row.argument_count);
@@ -104,6 +107,7 @@ TEST(VariantConstructTable, EveryRowAsRegistered) {
 }
 
 TEST(VariantConstructTable, ArgumentTypesBeyondTheList) {
+	ensure_variant_tables();
 	struct Case {
 		Variant::Type type;
 		int index;
@@ -130,6 +134,7 @@ TEST(VariantConstructTable, ArgumentTypesBeyondTheList) {
 }
 
 TEST(VariantConstructTable, LookupGuards) {
+	ensure_variant_tables();
 	ErrorCapture capture;
 	const Variant::Type bad_type = Variant::VARIANT_MAX;
 	EXPECT_EQ(Variant::get_constructor_argument_count(bad_type, 0), -1);
@@ -156,6 +161,7 @@ TEST(VariantConstructTable, LookupGuards) {
 }
 
 TEST(VariantConstructTable, NameCountMismatchRegistersNothing) {
+	ensure_variant_tables();
 	ErrorCapture capture;
 	const int before = Variant::get_constructor_count(Variant::VECTOR2);
 	VariantConstructorRecord record = variant_constructors_of(Variant::VECTOR2)[3];
@@ -168,6 +174,7 @@ TEST(VariantConstructTable, NameCountMismatchRegistersNothing) {
 }
 
 TEST(VariantConstructTable, ConstructorListDescribesEachConstructor) {
+	ensure_variant_tables();
 	List<MethodInfo> list;
 	Variant::get_constructor_list(Variant::COLOR, &list);
 	ASSERT_EQ(list.size(), 7);
@@ -187,6 +194,7 @@ TEST(VariantConstructTable, ConstructorListDescribesEachConstructor) {
 }
 
 TEST(VariantConstructTable, RegistrationRunsOnce) {
+	ensure_variant_tables();
 	Variant::register_constructors();
 	EXPECT_EQ(Variant::get_constructor_count(Variant::ARRAY), 13);
 }

@@ -50,6 +50,7 @@ struct GoldenCase {
 };
 
 TEST(VariantConstruct, GoldenValues) {
+	ensure_variant_tables();
 	const float c90 = std::cos(float(Math_PI / 2));
 	const GoldenCase cases[] = {
 		{ "int()", Variant::INT, {}, Variant(0) },
@@ -124,6 +125,7 @@ TEST(VariantConstruct, GoldenValues) {
 }
 
 TEST(VariantConstruct, ShortestArcIsNormalised) {
+	ensure_variant_tables();
 	CE error;
 	const Variant result = build(Variant::QUATERNION, { Vector3(1, 0, 0), Vector3(0, 3, 0) }, error);
 	const Quaternion q = result.operator Quaternion();
@@ -134,6 +136,7 @@ TEST(VariantConstruct, ShortestArcIsNormalised) {
 }
 
 TEST(VariantConstruct, ContainerConversions) {
+	ensure_variant_tables();
 	struct Case {
 		const char *what;
 		Variant::Type type;
@@ -198,6 +201,7 @@ struct RefusalCase {
 };
 
 TEST(VariantConstruct, RefusedArguments) {
+	ensure_variant_tables();
 	Dictionary dictionary;
 	Array array;
 	const RefusalCase cases[] = {
@@ -252,6 +256,7 @@ TEST(VariantConstruct, RefusedArguments) {
 }
 
 TEST(VariantConstruct, ObjectConstructorsAndTheirRefusals) {
+	ensure_variant_tables();
 	// Object(int): index 1 refuses an int, index 2 takes any value, reports,
 	// and still leaves the null object.
 	CE error;
@@ -279,6 +284,7 @@ TEST(VariantConstruct, ObjectConstructorsAndTheirRefusals) {
 }
 
 TEST(VariantConstruct, CallableAndSignalFromAnObject) {
+	ensure_variant_tables();
 	Object *object = memnew(Object);
 	const Variant held(object);
 	{
@@ -327,6 +333,7 @@ TEST(VariantConstruct, CallableAndSignalFromAnObject) {
 }
 
 TEST(VariantConstruct, TypedContainers) {
+	ensure_variant_tables();
 	CE error;
 	Array base = Array::from_variants(std::vector<Variant>{ 1, 2.0 }.data(), 2);
 	// The class name may come as a String for a typed Array.
@@ -351,6 +358,7 @@ TEST(VariantConstruct, TypedContainers) {
 }
 
 TEST(VariantConstruct, ColorNames) {
+	ensure_variant_tables();
 	struct Case {
 		std::vector<Variant> args;
 		Color expected;
@@ -373,6 +381,7 @@ TEST(VariantConstruct, ColorNames) {
 }
 
 TEST(VariantConstruct, ResultReusesOrReleasesItsPayload) {
+	ensure_variant_tables();
 	CE error;
 	// Same type: overwritten in place, the pool slot kept.
 	Variant result = Transform3D(Basis(2, 0, 0, 0, 2, 0, 0, 0, 2), Vector3(1, 1, 1));
@@ -408,6 +417,7 @@ TEST(VariantConstruct, ResultReusesOrReleasesItsPayload) {
 }
 
 TEST(VariantConstruct, NilConstructors) {
+	ensure_variant_tables();
 	ErrorCapture capture;
 	alignas(Variant) unsigned char storage[sizeof(Variant)] = { 0xAB };
 	variant_constructors_of(Variant::NIL)[0].ptr_construct(storage, nullptr);
@@ -534,6 +544,7 @@ bool forms_agree(const Variant &p_a, const Variant &p_b) {
 }
 
 TEST(VariantConstruct, GenericValidatedAndPointerFormsAgree) {
+	ensure_variant_tables();
 	Object *object = memnew(Object);
 	int checked = 0;
 	for (const VariantConstructRow &row : variant_construct_rows) {
