@@ -414,11 +414,10 @@ Error variant_parser_internal::read_resource_reference(ParseContext &p_ctx, Vari
 		if (p_word == ValueWord::EXT_RESOURCE && (err == ERR_FILE_NOT_FOUND || err == ERR_FILE_CANT_OPEN || err == ERR_CANT_OPEN)) {
 			err = OK; // A missing external file does not stop the parse.
 		}
-		if (err) {
-			return err;
-		}
+		// What the callback stored is kept even on failure: a dictionary
+		// entry whose dependencies are missing still gets it.
 		r_value = resource;
-		return OK;
+		return err;
 	}
 
 	if (!p_ctx.allow_objects) {
