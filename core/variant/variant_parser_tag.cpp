@@ -74,6 +74,12 @@ Error VariantParser::read_tag_body(Token &r_token, Stream *p_stream, int &r_line
 		// A tokenizer error fails the tests below, whose message then
 		// replaces the tokenizer's.
 		next_token(ctx, r_token);
+		if (r_token.type == TOKEN_EOF) {
+			// The stream only notices its end when a read comes up empty, so
+			// a tag cut off right after a string reaches here.
+			r_err_str = "Unexpected EOF while parsing tag '" + r_tag.name + "'";
+			return ERR_FILE_CORRUPT;
+		}
 		if (r_token.type == TOKEN_BRACKET_CLOSE) {
 			return OK;
 		}
