@@ -4,6 +4,7 @@
 #include "core/math/random_pcg.h"
 #include "core/os/memory.h"
 #include "core/templates/hashfuncs.h"
+#include "core/templates/local_vector.h"
 #include "core/templates/safe_refcount.h"
 #include "core/templates/sort_array.h"
 #include "core/templates/vector.h"
@@ -634,6 +635,26 @@ void Array::sort() {
 	Variant *w = _p->array.ptrw(); // Forks shared storage, even for one element.
 	const int64_t n = _p->array.size();
 	if (n < 2) {
+		return;
+	}
+	// All ints (the common case): sort the bare numbers and write them back.
+	// Equal ints are indistinguishable, so the result is the same as sorting
+	// the values, without moving 24-byte values through the comparator.
+	bool all_ints = true;
+	for (int64_t i = 0; i < n && all_ints; i++) {
+		all_ints = w[i].get_type() == Variant::INT;
+	}
+	if (all_ints) {
+		LocalVector<int64_t> numbers;
+		numbers.resize(uint32_t(n));
+		for (int64_t i = 0; i < n; i++) {
+			numbers[uint32_t(i)] = VariantTraits<int64_t>::get(w[i]);
+		}
+		SortArray<int64_t> int_sorter;
+		int_sorter.sort(numbers.ptr(), n);
+		for (int64_t i = 0; i < n; i++) {
+			VariantTraits<int64_t>::get(w[i]) = numbers[uint32_t(i)];
+		}
 		return;
 	}
 	SortArray<Variant, VariantDefaultLess> sorter;

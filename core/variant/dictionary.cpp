@@ -18,7 +18,27 @@ static constexpr int MAX_RECURSION = 100;
 
 /// The keyed store: insertion-ordered Robin Hood map, keys hashed by value
 /// and compared with names and texts of the same characters as one key.
-using VariantMap = HashMap<Variant, Variant, VariantHasher, VariantStringLikeEqual>;
+/// Key hash: `Variant::recursive_hash`, with ints (the common key) hashed inline.
+struct DictionaryKeyHasher {
+	static _FORCE_INLINE_ uint32_t hash(const Variant &p_key) {
+		if (p_key.get_type() == Variant::INT) {
+			return hash_one_uint64(static_cast<uint64_t>(VariantTraits<int64_t>::get(p_key)));
+		}
+		return p_key.recursive_hash(0);
+	}
+};
+
+/// Key equality: `VariantStringLikeEqual`, with two ints compared inline.
+struct DictionaryKeyEqual {
+	static _FORCE_INLINE_ bool compare(const Variant &p_a, const Variant &p_b) {
+		if (p_a.get_type() == Variant::INT && p_b.get_type() == Variant::INT) {
+			return VariantTraits<int64_t>::get(p_a) == VariantTraits<int64_t>::get(p_b);
+		}
+		return VariantStringLikeEqual::compare(p_a, p_b);
+	}
+};
+
+using VariantMap = HashMap<Variant, Variant, DictionaryKeyHasher, DictionaryKeyEqual>;
 
 /// The block all handles of one dictionary share.
 struct DictionaryPrivate {
@@ -286,6 +306,9 @@ const Variant &Dictionary::operator[](const Variant &p_key) const {
 }
 
 const Variant *Dictionary::getptr(const Variant &p_key) const {
+	if (_p->typed_key.type == Variant::NIL) {
+		return _p->variant_map.getptr(p_key); // Nothing to check or convert.
+	}
 	Variant key = p_key;
 	if (unlikely(!_p->typed_key.validate(key, "getptr"))) {
 		return nullptr;
@@ -519,6 +542,9 @@ RuleFit fit_rules(const ContainerTypeValidate &p_target, const ContainerTypeVali
 } // namespace
 
 void Dictionary::assign(const Dictionary &p_dictionary) {
+	// Replacing every entry is a change like any other: a frozen dictionary
+	// must not have its contents swapped under its readers.
+	ERR_FAIL_COND_MSG(_p->read_only, "Dictionary is in read-only state.");
 	const ContainerTypeValidate &typed_key = _p->typed_key;
 	const ContainerTypeValidate &typed_value = _p->typed_value;
 	const ContainerTypeValidate &source_key = p_dictionary._p->typed_key;
