@@ -291,7 +291,7 @@ String String::sprintf(const Array &p_values, bool *r_error) const {
 				const int digit = int(c - '0');
 				if (conv.in_precision) {
 					conv.precision = conv.precision * 10 + digit;
-					if (conv.precision > MAX_WIDTH_OR_PRECISION) {
+					if (conv.precision > MAX_WIDTH_OR_PRECISION || conv.precision < -MAX_WIDTH_OR_PRECISION) {
 						return TOO_LARGE;
 					}
 				} else if (c == '0' && conv.width == 0) {
@@ -302,7 +302,7 @@ String String::sprintf(const Array &p_values, bool *r_error) const {
 					}
 				} else {
 					conv.width = conv.width * 10 + digit;
-					if (conv.width > MAX_WIDTH_OR_PRECISION) {
+					if (conv.width > MAX_WIDTH_OR_PRECISION || conv.width < -MAX_WIDTH_OR_PRECISION) {
 						return TOO_LARGE;
 					}
 				}
@@ -318,7 +318,8 @@ String String::sprintf(const Array &p_values, bool *r_error) const {
 				} else if (vector_components(value.get_type()) == 0) {
 					return "* wants number or vector";
 				}
-				if (amount > MAX_WIDTH_OR_PRECISION) {
+				// Bounded both ways, so digits that follow cannot overflow.
+				if (amount > MAX_WIDTH_OR_PRECISION || amount < -MAX_WIDTH_OR_PRECISION) {
 					return TOO_LARGE;
 				}
 				if (conv.in_precision) {
