@@ -98,7 +98,9 @@ void Dictionary::_ref(const Dictionary &p_from) const {
 	if (!from->refcount.ref()) {
 		return; // Being freed elsewhere: keep the current block.
 	}
-	_unref();
+	if (_p) { // A handle being copy-constructed has no block yet.
+		_unref();
+	}
 	_p = from;
 }
 
