@@ -1,8 +1,8 @@
 // Conversions out of a value, the zero test and the convertibility tables.
 
+#include "core/math/color.h"
 #include "core/variant/variant.h"
 
-#include "core/variant/variant_color_text.h"
 #include "core/variant/variant_traits.h"
 
 #include <cmath>
@@ -305,7 +305,11 @@ Variant::operator Color() const {
 		case COLOR:
 			return VariantTraits<Color>::get(*this);
 		case STRING:
-			return color_from_text(VariantTraits<String>::get(*this));
+			{
+				// HTML code first, then the named-colour table (which reports unknown names).
+				const String &text = VariantTraits<String>::get(*this);
+				return Color::html_is_valid(text) ? Color::html(text) : Color::named(text);
+			}
 		case INT: {
 			const uint32_t v = static_cast<uint32_t>(_data._int);
 			return Color(float((v >> 24) & 255) / 255.0f, float((v >> 16) & 255) / 255.0f, float((v >> 8) & 255) / 255.0f,

@@ -93,6 +93,8 @@ TEST(VariantConversions, NamesPathsColorsRids) {
 	EXPECT_EQ(Color(Variant(0)), Color(0, 0, 0, 0));
 	EXPECT_EQ(Color(Variant("#ff000080")), Color(1, 0, 0, 128.0f / 255.0f));
 	EXPECT_EQ(Color(Variant("0f0")), Color(0, 1, 0, 1));
+	EXPECT_EQ(Color(Variant("red")), Color(1, 0, 0, 1)); // named-colour table
+	EXPECT_EQ(Color(Variant("dark green")), Color(0, 100.0f / 255.0f, 0, 1));
 	EXPECT_EQ(Color(Variant(2.5)), Color());
 	EXPECT_EQ(Color(Variant(StringName("red"))), Color());
 	{
