@@ -20,6 +20,10 @@ public:
 	uint32_t hash() const override { return 7; }
 	String get_as_text() const override { return String("counting"); }
 	ObjectID get_object() const override { return ObjectID(); }
+	CompareEqualFunc get_compare_equal_func() const override { return nullptr; }
+	CompareLessFunc get_compare_less_func() const override { return nullptr; }
+	bool is_valid() const override { return true; }
+	void call(const Variant **, int, Variant &, Callable::CallError &) const override {}
 };
 
 /// One sample value of every type, in type order, with non-default contents.
