@@ -525,6 +525,9 @@ _FORCE_INLINE_ bool any_zero_component(const T &p_v) {
 
 struct Divide {
 	// Guards of the generic form (the other forms compute without them).
+	// Only exact operand types have a guard: no float is taken for an int.
+	template <class A, class B>
+	static const char *check(const A &, const B &) = delete;
 	static const char *check(int64_t, int64_t p_b) { return p_b == 0 ? DIVISION_BY_ZERO : nullptr; }
 	template <class T>
 		requires is_int_vector<T>
@@ -585,6 +588,8 @@ struct Divide {
 };
 
 struct Modulo {
+	template <class A, class B>
+	static const char *check(const A &, const B &) = delete;
 	static const char *check(int64_t, int64_t p_b) { return p_b == 0 ? MODULO_BY_ZERO : nullptr; }
 	template <class T>
 		requires is_int_vector<T>

@@ -18,19 +18,59 @@ namespace {
 /// and hashing do).
 constexpr int MAX_RECURSION = 100;
 
-bool element_less(const Variant &p_a, const Variant &p_b, int p_depth) {
+/// The three-way order of two arrays, or ABORT past the depth limit.
+enum class ArrayOrder {
+	BEFORE,
+	AFTER,
+	TIE,
+	ABORT,
+};
+
+ArrayOrder array_compare(const Array &p_a, const Array &p_b, int p_depth);
+
+ArrayOrder element_compare(const Variant &p_a, const Variant &p_b, int p_depth) {
 	if (p_a.get_type() != p_b.get_type()) {
-		return p_a.get_type() < p_b.get_type();
+		return p_a.get_type() < p_b.get_type() ? ArrayOrder::BEFORE : ArrayOrder::AFTER;
 	}
 	if (p_a.get_type() == Variant::ARRAY) {
-		// Nested arrays stay on this walk so the depth limit holds through
-		// any number of levels, a self-containing array included.
-		return op_services::array_less(VariantTraits<Array>::get(p_a), VariantTraits<Array>::get(p_b), p_depth + 1);
+		// Nested arrays stay on this walk, compared once each way, so the
+		// depth limit holds through any number of levels.
+		return array_compare(VariantTraits<Array>::get(p_a), VariantTraits<Array>::get(p_b), p_depth + 1);
 	}
 	Variant result;
 	bool valid = false;
 	Variant::evaluate(Variant::OP_LESS, p_a, p_b, result, valid);
-	return valid && result.booleanize();
+	if (valid && result.booleanize()) {
+		return ArrayOrder::BEFORE;
+	}
+	Variant::evaluate(Variant::OP_LESS, p_b, p_a, result, valid);
+	if (valid && result.booleanize()) {
+		return ArrayOrder::AFTER;
+	}
+	return ArrayOrder::TIE;
+}
+
+ArrayOrder array_compare(const Array &p_a, const Array &p_b, int p_depth) {
+	if (p_a.id() == p_b.id()) {
+		return ArrayOrder::TIE;
+	}
+	if (p_depth > MAX_RECURSION) {
+		ERR_PRINT("Max recursion reached");
+		return ArrayOrder::ABORT;
+	}
+	const int64_t a_size = p_a.size();
+	const int64_t b_size = p_b.size();
+	const int64_t common = a_size < b_size ? a_size : b_size;
+	for (int64_t i = 0; i < common; i++) {
+		const ArrayOrder order = element_compare(p_a[i], p_b[i], p_depth);
+		if (order != ArrayOrder::TIE) {
+			return order;
+		}
+	}
+	if (a_size == b_size) {
+		return ArrayOrder::TIE;
+	}
+	return a_size < b_size ? ArrayOrder::BEFORE : ArrayOrder::AFTER;
 }
 
 } // namespace
@@ -38,25 +78,8 @@ bool element_less(const Variant &p_a, const Variant &p_b, int p_depth) {
 namespace op_services {
 
 bool array_less(const Array &p_a, const Array &p_b, int p_depth) {
-	if (p_depth > MAX_RECURSION) {
-		// Nothing is known past the limit: neither array is before the other.
-		ERR_PRINT("Max recursion reached");
-		return false;
-	}
-	const int64_t a_size = p_a.size();
-	const int64_t b_size = p_b.size();
-	const int64_t common = a_size < b_size ? a_size : b_size;
-	for (int64_t i = 0; i < common; i++) {
-		const Variant &a = p_a[i];
-		const Variant &b = p_b[i];
-		if (element_less(a, b, p_depth)) {
-			return true;
-		}
-		if (element_less(b, a, p_depth)) {
-			return false;
-		}
-	}
-	return a_size < b_size;
+	// Past the depth limit nothing is known: neither array is before the other.
+	return array_compare(p_a, p_b, p_depth) == ArrayOrder::BEFORE;
 }
 
 bool object_has_member(Object *p_object, const StringName &p_name) {

@@ -42,16 +42,22 @@ struct OpArg<VariantNil> {
 	_FORCE_INLINE_ static VariantNil from_raw(const void *) { return VariantNil(); }
 };
 
-/// An object operand is seen as the live object it names. The `Variant`
-/// forms resolve the stored id through the object database, so a freed
-/// object reads as null; the raw form is handed an object pointer (or a null
-/// address, which counts as the null object) and takes it as is.
+/// An object operand is seen as the live object it names, resolved through
+/// the object database by its id, so a freed object reads as null in every
+/// form. The raw value of an object is its `VariantObject` record (the id,
+/// then the pointer), which is what makes that lookup possible without
+/// touching a possibly freed object; a null address counts as the null
+/// object.
 template <>
 struct OpArg<VariantObject> {
 	using Value = Object *;
 	_FORCE_INLINE_ static Object *from_variant(const Variant &p_v) { return p_v.get_validated_object(); }
 	_FORCE_INLINE_ static Object *from_raw(const void *p_raw) {
-		return p_raw != nullptr ? *static_cast<Object *const *>(p_raw) : nullptr;
+		if (p_raw == nullptr) {
+			return nullptr;
+		}
+		const VariantObject &record = *static_cast<const VariantObject *>(p_raw);
+		return record.id.is_null() ? nullptr : ObjectValue::get_instance(record.id);
 	}
 };
 
