@@ -79,13 +79,26 @@ void Variant::unregister_operators() {
 	clear_table();
 }
 
-void Variant::evaluate(Operator p_op, const Variant &p_a, const Variant &p_b, Variant &r_ret, bool &r_valid) {
+namespace {
+
+/// The reports of `evaluate`'s argument checks, kept off the hot path.
+[[gnu::cold, gnu::noinline]] void report_bad_evaluate(int p_op, int type_a, int type_b) {
 	ERR_FAIL_INDEX(p_op, Variant::OP_MAX);
-	const Type type_a = p_a.get_type();
-	const Type type_b = p_b.get_type();
 	ERR_FAIL_INDEX(type_a, Variant::VARIANT_MAX);
 	ERR_FAIL_INDEX(type_b, Variant::VARIANT_MAX);
-	const OperatorEvaluator evaluator = operator_evaluators[slot_index(p_op, type_a, type_b)];
+}
+
+} // namespace
+
+void Variant::evaluate(Operator p_op, const Variant &p_a, const Variant &p_b, Variant &r_ret, bool &r_valid) {
+	const uint32_t op = uint32_t(p_op);
+	const uint32_t type_a = uint32_t(p_a.get_type());
+	const uint32_t type_b = uint32_t(p_b.get_type());
+	if (unlikely(op >= uint32_t(OP_MAX) || type_a >= uint32_t(VARIANT_MAX) || type_b >= uint32_t(VARIANT_MAX))) {
+		report_bad_evaluate(int(p_op), int(type_a), int(type_b));
+		return;
+	}
+	const OperatorEvaluator evaluator = operator_evaluators[slot_index(int(op), int(type_a), int(type_b))];
 	if (likely(evaluator != nullptr)) {
 		evaluator(p_a, p_b, r_ret, r_valid);
 		return;
