@@ -78,6 +78,12 @@ bool unix_time_or_report(const char *p_function, const DateTime &p_fields, int64
 
 // Dictionaries and texts ---------------------------------------------------
 
+/// Narrows to 32 bits keeping out-of-range values out of range (a month of
+/// 2^32 + 1 must not pass for January).
+int32_t saturate_int32(int64_t p_value) {
+	return p_value > INT32_MAX ? INT32_MAX : (p_value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(p_value));
+}
+
 void put_date(Dictionary &r_dict, const DateTime &p_fields, bool p_weekday) {
 	r_dict["year"] = p_fields.year;
 	r_dict["month"] = p_fields.month;
@@ -112,8 +118,8 @@ String datetime_text(const DateTime &p_fields, bool p_use_space) {
 }
 
 /// The fields of a date-time dictionary: each key read when present, else
-/// 1970-01-01 00:00:00. Out-of-range integers saturate in the conversion,
-/// so they stay out of range for the validation.
+/// 1970-01-01 00:00:00. Integers are read in 64 bits and saturated, so that
+/// out-of-range values stay out of range for the validation.
 DateTime fields_from_dict(const Dictionary &p_datetime) {
 	DateTime fields;
 	fields.hour = 0;
@@ -135,7 +141,7 @@ DateTime fields_from_dict(const Dictionary &p_datetime) {
 	};
 	for (const Field &field : small_fields) {
 		if (const Variant *value = p_datetime.getptr(field.key)) {
-			*field.target = static_cast<int32_t>(*value);
+			*field.target = saturate_int32(static_cast<int64_t>(*value));
 		}
 	}
 	return fields;
@@ -180,10 +186,6 @@ struct ParsedDateTime {
 	/// Minutes east of UTC.
 	int32_t offset_minutes = 0;
 };
-
-int32_t saturate_int32(int64_t p_value) {
-	return p_value > INT32_MAX ? INT32_MAX : (p_value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(p_value));
-}
 
 /// The first three integers of `p_part` split at `p_separator`, empty pieces
 /// dropped, each read like `String::split_ints` does but in 64 bits (so far

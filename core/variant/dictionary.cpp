@@ -103,7 +103,10 @@ void Dictionary::_ref(const Dictionary &p_from) const {
 }
 
 void Dictionary::_unref() const {
-	ERR_FAIL_NULL(_p);
+	// A handle being copy-constructed has no block yet; nothing to release.
+	if (_p == nullptr) {
+		return;
+	}
 	if (_p->refcount.unref()) {
 		memdelete(_p);
 	}
