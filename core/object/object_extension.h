@@ -1,0 +1,51 @@
+#pragma once
+
+// The little the object model needs of the native extension interface: the
+// extension class record an object may point at, and the callback shapes of
+// per-language instance bindings. The extension interface owns the full
+// record and fills it; the core only reads these members.
+
+#include "core/string/string_name.h"
+
+class Object;
+
+/// Creates a language's wrapper for an object (token, object) → binding.
+typedef void *(*InstanceBindingCreateCallback)(void *p_token, void *p_instance);
+/// Frees a wrapper when its object dies (token, object, binding).
+typedef void (*InstanceBindingFreeCallback)(void *p_token, void *p_instance, void *p_binding);
+/// Told when a counted object gains its second holder (true) or falls back to
+/// one (false); answering false on a decrement vetoes the deletion.
+typedef bool (*InstanceBindingReferenceCallback)(void *p_token, void *p_binding, bool p_reference);
+
+/// The three callbacks a language hands over with a binding.
+struct InstanceBindingCallbacks {
+	InstanceBindingCreateCallback create_callback = nullptr;
+	InstanceBindingFreeCallback free_callback = nullptr;
+	InstanceBindingReferenceCallback reference_callback = nullptr;
+};
+
+/// The record of a class implemented by a native extension library. Owned by
+/// the extension interface; objects and class records only point at it.
+struct ObjectExtension {
+	/// The extension class's name and the record of its extension parent (null
+	/// when the parent is an engine class).
+	StringName class_name;
+	ObjectExtension *parent = nullptr;
+	/// Handed back to the library on every class-level call.
+	void *class_userdata = nullptr;
+	/// Set for classes registered unexposed through the registration entries
+	/// that waived the exposure test; such classes can still be created.
+	bool exposure_check_waived = false;
+
+	/// Creation (class data, post-initialise flag) and its older form.
+	Object *(*create_instance2)(void *p_class_userdata, bool p_notify_postinitialize) = nullptr;
+	Object *(*create_instance)(void *p_class_userdata) = nullptr;
+	/// Frees the library's instance data of a dying object.
+	void (*free_instance)(void *p_class_userdata, void *p_instance) = nullptr;
+	/// Notification (newer form with the reversed flag, older form without).
+	void (*notification2)(void *p_instance, int32_t p_what, bool p_reversed) = nullptr;
+	void (*notification)(void *p_instance, int32_t p_what) = nullptr;
+	/// Reference-count hooks of counted extension objects.
+	void (*reference)(void *p_instance) = nullptr;
+	void (*unreference)(void *p_instance) = nullptr;
+};
