@@ -6,7 +6,7 @@
 #include "core/string/print_string.h"
 #include "core/string/ustring.h"
 #include "core/templates/local_vector.h"
-#include "core/templates/verbose_output.h"
+#include "core/os/process_diagnostics.h"
 
 SpinLock ObjectDB::spin_lock;
 std::atomic<ObjectDB::Slot *> ObjectDB::chunks[ObjectDB::CHUNK_COUNT];
@@ -133,7 +133,7 @@ void ObjectDB::cleanup() {
 	spin_lock.lock();
 	if (slot_count != 0) {
 		WARN_PRINT("ObjectDB instances leaked at exit (run with --verbose for details).");
-		if (containers_verbose_output()) {
+		if (is_verbose_output()) {
 			const uint32_t max = slot_max.load(std::memory_order_relaxed);
 			uint32_t printed = 0;
 			for (uint32_t i = 0; i < max && printed < slot_count; i++) {
