@@ -1,6 +1,8 @@
 #include "core/os/time.h"
 
 #include "core/error/error_macros.h"
+#include "core/object/class_db.h"
+#include "core/object/class_db_bind.h"
 #include "core/os/os.h"
 #include "core/os/time_format.h"
 
@@ -346,6 +348,54 @@ DateTime fields_from_os(const OS::DateTime &p_datetime) {
 }
 
 } // namespace
+
+// Registration -------------------------------------------------------------
+
+void Time::_bind_methods() {
+	ClassDB::bind_method("get_datetime_dict_from_unix_time", &Time::get_datetime_dict_from_unix_time);
+	ClassDB::bind_method("get_date_dict_from_unix_time", &Time::get_date_dict_from_unix_time);
+	ClassDB::bind_method("get_time_dict_from_unix_time", &Time::get_time_dict_from_unix_time);
+	ClassDB::bind_method("get_datetime_string_from_unix_time", &Time::get_datetime_string_from_unix_time, false);
+	ClassDB::bind_method("get_date_string_from_unix_time", &Time::get_date_string_from_unix_time);
+	ClassDB::bind_method("get_time_string_from_unix_time", &Time::get_time_string_from_unix_time);
+	ClassDB::bind_method("get_datetime_dict_from_datetime_string", &Time::get_datetime_dict_from_datetime_string);
+	ClassDB::bind_method("get_datetime_string_from_datetime_dict", &Time::get_datetime_string_from_datetime_dict);
+	ClassDB::bind_method("get_unix_time_from_datetime_dict", &Time::get_unix_time_from_datetime_dict);
+	ClassDB::bind_method("get_unix_time_from_datetime_string", &Time::get_unix_time_from_datetime_string);
+	ClassDB::bind_method("get_offset_string_from_offset_minutes", &Time::get_offset_string_from_offset_minutes);
+
+	ClassDB::bind_method("get_datetime_dict_from_system", &Time::get_datetime_dict_from_system, false);
+	ClassDB::bind_method("get_date_dict_from_system", &Time::get_date_dict_from_system, false);
+	ClassDB::bind_method("get_time_dict_from_system", &Time::get_time_dict_from_system, false);
+	ClassDB::bind_method("get_datetime_string_from_system", &Time::get_datetime_string_from_system, false, false);
+	ClassDB::bind_method("get_date_string_from_system", &Time::get_date_string_from_system, false);
+	ClassDB::bind_method("get_time_string_from_system", &Time::get_time_string_from_system, false);
+	ClassDB::bind_method("get_time_zone_from_system", &Time::get_time_zone_from_system);
+	ClassDB::bind_method("get_unix_time_from_system", &Time::get_unix_time_from_system);
+	ClassDB::bind_method("get_ticks_msec", &Time::get_ticks_msec);
+	ClassDB::bind_method("get_ticks_usec", &Time::get_ticks_usec);
+
+	BIND_ENUM_CONSTANT(MONTH_JANUARY);
+	BIND_ENUM_CONSTANT(MONTH_FEBRUARY);
+	BIND_ENUM_CONSTANT(MONTH_MARCH);
+	BIND_ENUM_CONSTANT(MONTH_APRIL);
+	BIND_ENUM_CONSTANT(MONTH_MAY);
+	BIND_ENUM_CONSTANT(MONTH_JUNE);
+	BIND_ENUM_CONSTANT(MONTH_JULY);
+	BIND_ENUM_CONSTANT(MONTH_AUGUST);
+	BIND_ENUM_CONSTANT(MONTH_SEPTEMBER);
+	BIND_ENUM_CONSTANT(MONTH_OCTOBER);
+	BIND_ENUM_CONSTANT(MONTH_NOVEMBER);
+	BIND_ENUM_CONSTANT(MONTH_DECEMBER);
+
+	BIND_ENUM_CONSTANT(WEEKDAY_SUNDAY);
+	BIND_ENUM_CONSTANT(WEEKDAY_MONDAY);
+	BIND_ENUM_CONSTANT(WEEKDAY_TUESDAY);
+	BIND_ENUM_CONSTANT(WEEKDAY_WEDNESDAY);
+	BIND_ENUM_CONSTANT(WEEKDAY_THURSDAY);
+	BIND_ENUM_CONSTANT(WEEKDAY_FRIDAY);
+	BIND_ENUM_CONSTANT(WEEKDAY_SATURDAY);
+}
 
 // Singleton ----------------------------------------------------------------
 

@@ -14,6 +14,8 @@
 // the process singleton, created at start-up and destroyed at shut-down on
 // the main thread.
 
+#include "core/object/bind_arg.h"
+#include "core/object/object.h"
 #include "core/os/calendar.h"
 #include "core/string/ustring.h"
 #include "core/variant/dictionary.h"
@@ -21,9 +23,18 @@
 
 #include <cstdint>
 
-/// Calendar conversions and system clock queries; one process singleton.
-class Time {
+/// Calendar conversions and system clock queries; one process singleton,
+/// registered as the class "Time" with its methods and its `Month` and
+/// `Weekday` constants.
+class Time : public Object {
+	ORMCLASS(Time, Object);
+
 	static Time *singleton;
+
+protected:
+	/// Registers the 21 methods (argument names are not registered), then
+	/// the `Month` and `Weekday` constants.
+	static void _bind_methods();
 
 public:
 	/// Months, counted from 1.
@@ -60,7 +71,7 @@ public:
 	/// Time already exists." and stays a plain (fully working) instance.
 	Time();
 	/// Clears the singleton pointer when this object is the singleton.
-	virtual ~Time();
+	~Time() override;
 
 	Time(const Time &) = delete;
 	Time &operator=(const Time &) = delete;
@@ -124,3 +135,6 @@ public:
 	/// Microseconds of the engine's tick clock since start-up.
 	uint64_t get_ticks_usec() const;
 };
+
+VARIANT_ENUM_CAST(Time::Month);
+VARIANT_ENUM_CAST(Time::Weekday);

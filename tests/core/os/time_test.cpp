@@ -7,6 +7,7 @@
 #include "core/variant/variant_traits.h"
 
 #include "core/error_capture.h"
+#include "core/string/name_table_environment.h"
 #include "core/os/test_os.h"
 
 #include <gtest/gtest.h>
