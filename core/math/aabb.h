@@ -2,6 +2,8 @@
 
 #include "core/math/plane.h"
 
+class String;
+
 /// Axis-aligned 3D box: `position` and `size`, covering position to
 /// position + size on each axis. A negative size is not normalised.
 struct [[nodiscard]] AABB {
@@ -119,4 +121,9 @@ struct [[nodiscard]] AABB {
 
 	bool operator==(const AABB &p_aabb) const { return position == p_aabb.position && size == p_aabb.size; }
 	bool operator!=(const AABB &p_aabb) const { return !(*this == p_aabb); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "[P: position, S: size]", both as `Vector3` text (body in math_text.cpp).
+	operator String() const;
 };

@@ -2,6 +2,8 @@
 
 #include "core/math/vector3.h"
 
+class String;
+
 struct Quaternion;
 
 /// 3x3 matrix of 3D rotation and scale. Stored as three rows; column j is the
@@ -147,4 +149,9 @@ struct [[nodiscard]] Basis {
 	Basis slerp(const Basis &p_to, real_t p_weight) const;
 	/// Element-wise linear blend.
 	Basis lerp(const Basis &p_to, real_t p_weight) const;
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "[X: column 0, Y: column 1, Z: column 2]": the columns, not the rows, each as `Vector3` text (body in math_text.cpp).
+	operator String() const;
 };

@@ -155,4 +155,9 @@ struct [[nodiscard]] Color {
 	constexpr Color operator/(float p_s) const { return Color(r / p_s, g / p_s, b / p_s, a / p_s); }
 	constexpr bool operator==(const Color &p_c) const { return r == p_c.r && g == p_c.g && b == p_c.b && a == p_c.a; }
 	constexpr bool operator!=(const Color &p_c) const { return !(*this == p_c); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "(r, g, b, a)", each channel with at most 4 decimals and at least one (body in math_text.cpp).
+	operator String() const;
 };

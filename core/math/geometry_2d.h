@@ -11,20 +11,21 @@
 class Geometry2D {
 public:
 	/// Boolean operation between two polygons (script values 0..3; anything else is a union).
-	enum PolyBooleanOperation {
+	// Fixed underlying type: values come from scripts and may be out of range.
+	enum PolyBooleanOperation : int {
 		OPERATION_UNION,
 		OPERATION_DIFFERENCE,
 		OPERATION_INTERSECTION,
 		OPERATION_XOR,
 	};
 	/// Corner style of offsetting (anything else is square).
-	enum PolyJoinType {
+	enum PolyJoinType : int {
 		JOIN_SQUARE,
 		JOIN_ROUND,
 		JOIN_MITER,
 	};
 	/// End style of offsetting (anything outside 1..4 is a closed polygon).
-	enum PolyEndType {
+	enum PolyEndType : int {
 		END_POLYGON,
 		END_JOINED,
 		END_BUTT,

@@ -2,6 +2,8 @@
 
 #include "core/math/vector3.h"
 
+class String;
+
 /// 3D plane: the points p with normal·p = d. "Above" means normal·p − d > 0.
 struct [[nodiscard]] Plane {
 	Vector3 normal;
@@ -51,4 +53,9 @@ struct [[nodiscard]] Plane {
 	constexpr Plane operator-() const { return Plane(-normal, -d); }
 	constexpr bool operator==(const Plane &p_plane) const { return normal == p_plane.normal && d == p_plane.d; }
 	constexpr bool operator!=(const Plane &p_plane) const { return !(*this == p_plane); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "[N: normal, D: d]": the normal as `Vector3` text, d without ".0" when whole (body in math_text.cpp).
+	operator String() const;
 };

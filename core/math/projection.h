@@ -4,6 +4,8 @@
 #include "core/math/vector2.h"
 #include "core/math/vector4.h"
 
+class String;
+
 struct Transform3D;
 template <typename T>
 class Vector;
@@ -117,4 +119,9 @@ struct [[nodiscard]] Projection {
 	Projection jitter_offseted(const Vector2 &p_offset) const;
 	/// Copy with a new near distance and the same far distance.
 	Projection perspective_znear_adjusted(real_t p_new_znear) const;
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "[X: column 0, Y: column 1, Z: column 2, W: column 3]", each as `Vector4` text (body in math_text.cpp).
+	operator String() const;
 };

@@ -2,6 +2,8 @@
 
 #include "core/math/vector3.h"
 
+class String;
+
 /// Rotation as a quaternion (x, y, z vector part, w scalar part); identity (0, 0, 0, 1).
 /// No operation checks for unit length.
 struct [[nodiscard]] Quaternion {
@@ -86,6 +88,11 @@ struct [[nodiscard]] Quaternion {
 	constexpr Quaternion operator/(real_t p_s) const { return *this * (1.0f / p_s); }
 	constexpr bool operator==(const Quaternion &p_q) const { return x == p_q.x && y == p_q.y && z == p_q.z && w == p_q.w; }
 	constexpr bool operator!=(const Quaternion &p_q) const { return !(*this == p_q); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "(x, y, z, w)", whole numbers without ".0" (body in math_text.cpp).
+	operator String() const;
 };
 
 constexpr Quaternion operator*(real_t p_s, const Quaternion &p_q) { return p_q * p_s; }

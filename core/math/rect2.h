@@ -2,6 +2,8 @@
 
 #include "core/math/vector2.h"
 
+class String;
+
 struct Transform2D;
 
 /// Axis-aligned 2D rectangle: `position` and `size`. A negative size is not
@@ -112,4 +114,9 @@ struct [[nodiscard]] Rect2 {
 
 	bool operator==(const Rect2 &p_rect) const { return position == p_rect.position && size == p_rect.size; }
 	bool operator!=(const Rect2 &p_rect) const { return !(*this == p_rect); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "[P: position, S: size]", both as `Vector2` text (body in math_text.cpp).
+	operator String() const;
 };

@@ -3,6 +3,8 @@
 #include "core/math/rect2.h"
 #include "core/math/vector2i.h"
 
+class String;
+
 /// Axis-aligned integer rectangle: `position` and `size`.
 struct [[nodiscard]] Rect2i {
 	Point2i position;
@@ -93,4 +95,9 @@ struct [[nodiscard]] Rect2i {
 
 	/// Each component converted to float.
 	operator Rect2() const { return Rect2(Point2(position), Size2(size)); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "[P: position, S: size]", both as `Vector2i` text (body in math_text.cpp).
+	operator String() const;
 };

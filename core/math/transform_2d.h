@@ -2,6 +2,8 @@
 
 #include "core/math/vector2.h"
 
+class String;
+
 /// 2D affine transform: x axis, y axis and origin columns. A point p maps to
 /// X·p.x + Y·p.y + O (the basis sum first, the origin after). Plain forms
 /// (`rotated`, `scaled`, `translated`) apply the change in the parent frame,
@@ -92,4 +94,9 @@ struct [[nodiscard]] Transform2D {
 		return columns[0] == p_t.columns[0] && columns[1] == p_t.columns[1] && columns[2] == p_t.columns[2];
 	}
 	bool operator!=(const Transform2D &p_t) const { return !(*this == p_t); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "[X: x axis, Y: y axis, O: origin]", each as `Vector2` text (body in math_text.cpp).
+	operator String() const;
 };

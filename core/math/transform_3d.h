@@ -3,6 +3,8 @@
 #include "core/math/basis.h"
 #include "core/math/quaternion.h"
 
+class String;
+
 /// 3D affine transform: a `Basis` then an `origin`; maps p to basis·p + origin.
 /// Plain forms (`rotated`, `scaled`, `translated`) apply the change in the
 /// parent frame (on the left), the `_local` forms in the local frame (on the right).
@@ -70,4 +72,9 @@ struct [[nodiscard]] Transform3D {
 	}
 	bool operator==(const Transform3D &p_t) const { return basis == p_t.basis && origin == p_t.origin; }
 	bool operator!=(const Transform3D &p_t) const { return !(*this == p_t); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "[X: column 0, Y: column 1, Z: column 2, O: origin]", each as `Vector3` text (body in math_text.cpp).
+	operator String() const;
 };

@@ -2,6 +2,8 @@
 
 #include "core/math/math_funcs.h"
 
+class String;
+
 struct Vector2i;
 
 /// 2D real vector: positions, directions, sizes and velocities.
@@ -200,6 +202,11 @@ struct [[nodiscard]] Vector2 {
 
 	/// Each component truncated toward zero (NaN gives 0, out-of-range values saturate).
 	operator Vector2i() const;
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "(x, y)", each component as float text ("1.0" for whole numbers) (body in math_text.cpp).
+	operator String() const;
 };
 
 constexpr Vector2 operator*(real_t p_s, const Vector2 &p_v) { return p_v * p_s; }

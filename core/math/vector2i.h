@@ -2,6 +2,8 @@
 
 #include "core/math/vector2.h"
 
+class String;
+
 /// 2D integer vector: grid cells, pixel positions and sizes.
 struct [[nodiscard]] Vector2i {
 	enum Axis {
@@ -97,6 +99,11 @@ struct [[nodiscard]] Vector2i {
 
 	/// Each component converted to float.
 	operator Vector2() const { return Vector2((real_t)x, (real_t)y); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "(x, y)" in decimal (body in math_text.cpp).
+	operator String() const;
 };
 
 typedef Vector2i Size2i;

@@ -3,6 +3,8 @@
 #include "core/error/error_macros.h"
 #include "core/math/vector2.h"
 
+class String;
+
 struct Basis;
 struct Vector3i;
 
@@ -188,6 +190,11 @@ struct [[nodiscard]] Vector3 {
 
 	/// Each component truncated toward zero (NaN gives 0, out-of-range values saturate).
 	operator Vector3i() const;
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "(x, y, z)", each component as float text (body in math_text.cpp).
+	operator String() const;
 };
 
 constexpr Vector3 operator*(real_t p_s, const Vector3 &p_v) { return p_v * p_s; }

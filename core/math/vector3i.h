@@ -3,6 +3,8 @@
 #include "core/math/vector2i.h"
 #include "core/math/vector3.h"
 
+class String;
+
 /// 3D integer vector: voxel and grid cells.
 struct [[nodiscard]] Vector3i {
 	enum Axis {
@@ -82,4 +84,9 @@ struct [[nodiscard]] Vector3i {
 	}
 
 	operator Vector3() const { return Vector3((real_t)x, (real_t)y, (real_t)z); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "(x, y, z)" in decimal (body in math_text.cpp).
+	operator String() const;
 };

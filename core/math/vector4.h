@@ -2,6 +2,8 @@
 
 #include "core/math/math_funcs.h"
 
+class String;
+
 struct Vector4i;
 
 /// 4D real vector: projection matrix columns and four-channel animation values.
@@ -174,6 +176,11 @@ struct [[nodiscard]] Vector4 {
 
 	/// Each component truncated toward zero (NaN gives 0, out-of-range values saturate).
 	operator Vector4i() const;
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "(x, y, z, w)", each component as float text (body in math_text.cpp).
+	operator String() const;
 };
 
 constexpr Vector4 operator*(real_t p_s, const Vector4 &p_v) { return p_v * p_s; }

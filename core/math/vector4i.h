@@ -3,6 +3,8 @@
 #include "core/math/vector2i.h"
 #include "core/math/vector4.h"
 
+class String;
+
 /// 4D integer vector.
 struct [[nodiscard]] Vector4i {
 	union {
@@ -80,4 +82,9 @@ struct [[nodiscard]] Vector4i {
 	constexpr bool operator!=(const Vector4i &p_b) const { return !(*this == p_b); }
 
 	operator Vector4() const { return Vector4((real_t)x, (real_t)y, (real_t)z, (real_t)w); }
+
+	// Text form -----------------------------------------------------------------
+
+	/// The display text: "(x, y, z, w)" in decimal (body in math_text.cpp).
+	operator String() const;
 };

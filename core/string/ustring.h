@@ -12,6 +12,8 @@
 
 template <typename T>
 class Vector;
+class Array;
+class Variant;
 
 /// 8-bit or 16-bit text produced by the String encoders. The element count
 /// includes the terminating 0; an empty result holds no buffer. Copies share.
@@ -531,6 +533,22 @@ public:
 	/// True when the text is an HTML colour code (optional "#", then 3, 4, 6 or 8 hex digits).
 	bool is_valid_html_color() const;
 	bool is_valid_float() const;
+
+	// Formatting with values (ustring_sprintf.cpp, ustring_format.cpp) --------
+
+	/// printf-style formatting of `p_values` into this pattern: conversions
+	/// %d %o %x %X (integers), %f (floats), %c (a code point or one-character
+	/// string), %s (any value's display text) and %v (vectors), with the
+	/// modifiers + - 0 . * u, digits for width and precision, and "%%". On
+	/// success gives the text and stores false in `*r_error`; on failure gives
+	/// a short English description of the fault and leaves `*r_error` true.
+	/// `r_error` may be null. Widths and precisions above 1,048,576 fail.
+	String sprintf(const Array &p_values, bool *r_error) const;
+	/// Fills placeholders from an `Array` (by position, or [key, value]
+	/// pairs), a `Dictionary` (by key) or an `Object` (by property name).
+	/// "_" in `p_placeholder` stands for the key. The substitution is one
+	/// pass over this text: a substituted value is never scanned again.
+	String format(const Variant &p_values, const String &p_placeholder = "{_}") const;
 
 	// Number formatting ----------------------------------------------------
 

@@ -114,6 +114,36 @@ public:
 				VARIANT_MAX
 	};
 
+	/// The 25 operators of the operator table, numbered as stored.
+	enum Operator : int32_t {
+		OP_EQUAL,
+		OP_NOT_EQUAL,
+		OP_LESS,
+		OP_LESS_EQUAL,
+		OP_GREATER,
+		OP_GREATER_EQUAL,
+		OP_ADD,
+		OP_SUBTRACT,
+		OP_MULTIPLY,
+		OP_DIVIDE,
+		OP_NEGATE,
+		OP_POSITIVE,
+		OP_MODULE,
+		OP_POWER,
+		OP_SHIFT_LEFT,
+		OP_SHIFT_RIGHT,
+		OP_BIT_AND,
+		OP_BIT_OR,
+		OP_BIT_XOR,
+		OP_BIT_NEGATE,
+		OP_AND,
+		OP_OR,
+		OP_XOR,
+		OP_NOT,
+		OP_IN,
+		OP_MAX
+	};
+
 	/// The three shared pools of slots for the matrices that do not fit in
 	/// the payload. Each has its own spin lock.
 	struct Pools {
@@ -373,6 +403,70 @@ public:
 	/// The stored object pointer (not validated; see `get_validated_object`).
 	operator Object *() const;
 	operator Dictionary() const;
+	/// An `ARRAY` shares its array; a packed array gives a new untyped array
+	/// of its elements in order; anything else a new empty array.
+	operator Array() const;
+	/// A `CALLABLE` gives a copy; anything else the null callable.
+	operator Callable() const;
+	/// A `SIGNAL` gives a copy; anything else the null signal.
+	operator Signal() const;
+
+	// Packed-array conversions: the same packed type shares its buffer, an
+	// `ARRAY` is converted element by element (each element as the element
+	// type's conversion reads it), anything else gives an empty array.
+	// `PackedStringArray` also takes any other packed array, element texts.
+
+	operator PackedByteArray() const;
+	operator PackedInt32Array() const;
+	operator PackedInt64Array() const;
+	operator PackedFloat32Array() const;
+	operator PackedFloat64Array() const;
+	operator PackedStringArray() const;
+	operator PackedVector2Array() const;
+	operator PackedVector3Array() const;
+	operator PackedColorArray() const;
+	operator PackedVector4Array() const;
+
+	/// An `ARRAY` value of a new untyped array holding one `PLANE` per plane.
+	Variant(const Vector<Plane> &p_planes);
+	/// An `ARRAY` value of a new untyped array of copies of the elements.
+	Variant(const Vector<Variant> &p_values);
+
+	// Text form (variant_stringify.cpp).
+
+	/// The display text of the value, for people, not for reading back.
+	/// `p_recursion_count` counts the containers above this value; arrays
+	/// and dictionaries deeper than 100 levels report and print as "[...]"
+	/// and "{ ... }", so a container that holds itself prints in finite time.
+	String stringify(int p_recursion_count = 0) const;
+	/// `stringify(0)`.
+	operator String() const;
+	/// The text of `p_value` as an element of a container: a `STRING` in
+	/// double quotes with C escapes, a `STRING_NAME` the same after "&", a
+	/// `NODE_PATH` after "^", anything else as `stringify`.
+	static String stringify_quoted(const Variant &p_value, int p_recursion_count);
+
+	// Operators, ordering and inequality.
+
+	/// Applies `p_op` to the two values. The result and validity come from
+	/// the operator table; a pair the table has no entry for sets `r_valid`
+	/// false and `r_ret` to `NIL`.
+	static void evaluate(Operator p_op, const Variant &p_a, const Variant &p_b, Variant &r_ret, bool &r_valid);
+	/// Different types are always unequal; same types compare with "!=";
+	/// a pair without an evaluator is not unequal.
+	bool operator!=(const Variant &p_other) const;
+	/// The general element order: lower type number first, then "<" of the
+	/// same type; a pair "<" does not apply to is not less.
+	static bool less_general(const Variant &p_a, const Variant &p_b);
+
+	// Type lookup and the object check (variant_type_lookup.cpp).
+
+	/// The type whose display name is exactly `p_name`; `VARIANT_MAX` when
+	/// none is. Thread-safe; the map is built once on first use.
+	static Type find_type_by_name(const String &p_name);
+	/// The live object of an `OBJECT` value, or null. `r_previously_freed`
+	/// tells a freed object (non-zero id not found) from a null one.
+	Object *get_validated_object_with_freed_flag(bool &r_previously_freed) const;
 
 	/// The object of an `OBJECT` value if it is still alive, else null.
 	Object *get_validated_object() const;
@@ -419,5 +513,17 @@ using VariantComparator = VariantHashEqual;
 struct VariantStringLikeEqual {
 	static bool compare(const Variant &p_a, const Variant &p_b);
 };
+
+/// The order of dictionary keys for writers that sort them: texts (`String`
+/// and `StringName` alike) by code point, texts against other types by type
+/// number, everything else by `Variant::less_general`.
+struct VariantKeyOrder {
+	static bool compare(const Variant &p_a, const Variant &p_b);
+	bool operator()(const Variant &p_a, const Variant &p_b) const { return compare(p_a, p_b); }
+};
+
+/// Lexicographic order of two arrays by `Variant::less_general`; a common
+/// prefix orders the shorter array first. (The body of `Array::operator<`.)
+bool array_less(const Array &p_a, const Array &p_b);
 
 static_assert(sizeof(Variant) == 24, "Variant must stay 24 bytes: the type, then a 16-byte payload.");
