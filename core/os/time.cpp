@@ -4,7 +4,7 @@
 #include "core/object/class_db.h"
 #include "core/object/class_db_bind.h"
 #include "core/os/os.h"
-#include "core/os/time_format.h"
+#include "core/string/vformat.h"
 
 #include <climits>
 
@@ -101,22 +101,24 @@ void put_time(Dictionary &r_dict, const DateTime &p_fields) {
 	r_dict["second"] = p_fields.second;
 }
 
-/// "%04d-%02d-%02d".
+/// The date and time formats; the year is passed in 64 bits.
+constexpr const char *DATETIME_FORMAT = "%04d-%02d-%02dT%02d:%02d:%02d";
+constexpr const char *DATETIME_FORMAT_SPACE = "%04d-%02d-%02d %02d:%02d:%02d";
+constexpr const char *DATE_FORMAT = "%04d-%02d-%02d";
+constexpr const char *TIME_FORMAT = "%02d:%02d:%02d";
+constexpr const char *OFFSET_FORMAT = "%s%02d:%02d";
+
 String date_text(int64_t p_year, int64_t p_month, int64_t p_day) {
-	return time_format_zero_padded(p_year, 4) + "-" + time_format_zero_padded(p_month, 2) + "-" +
-			time_format_zero_padded(p_day, 2);
+	return vformat(DATE_FORMAT, p_year, p_month, p_day);
 }
 
-/// "%02d:%02d:%02d".
 String time_text(int64_t p_hour, int64_t p_minute, int64_t p_second) {
-	return time_format_zero_padded(p_hour, 2) + ":" + time_format_zero_padded(p_minute, 2) + ":" +
-			time_format_zero_padded(p_second, 2);
+	return vformat(TIME_FORMAT, p_hour, p_minute, p_second);
 }
 
-/// "%04d-%02d-%02dT%02d:%02d:%02d", a space in place of the "T" on request.
 String datetime_text(const DateTime &p_fields, bool p_use_space) {
-	return date_text(p_fields.year, p_fields.month, p_fields.day) + (p_use_space ? " " : "T") +
-			time_text(p_fields.hour, p_fields.minute, p_fields.second);
+	return vformat(p_use_space ? DATETIME_FORMAT_SPACE : DATETIME_FORMAT, p_fields.year, p_fields.month, p_fields.day,
+			p_fields.hour, p_fields.minute, p_fields.second);
 }
 
 /// The fields of a date-time dictionary: each key read when present, else
@@ -514,9 +516,7 @@ String Time::get_offset_string_from_offset_minutes(int64_t p_offset_minutes) con
 	const bool negative = p_offset_minutes < 0;
 	// Unsigned magnitude: the most negative offset has no signed negation.
 	const uint64_t magnitude = negative ? (~static_cast<uint64_t>(p_offset_minutes) + 1u) : static_cast<uint64_t>(p_offset_minutes);
-	const String hours = String::num_uint64(magnitude / 60);
-	return String(negative ? "-" : "+") + (hours.length() < 2 ? hours.lpad(2, "0") : hours) + ":" +
-			time_format_zero_padded(static_cast<int64_t>(magnitude % 60), 2);
+	return vformat(OFFSET_FORMAT, negative ? "-" : "+", static_cast<int64_t>(magnitude / 60), static_cast<int64_t>(magnitude % 60));
 }
 
 // System clock -------------------------------------------------------------
