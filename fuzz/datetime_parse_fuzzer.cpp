@@ -6,6 +6,7 @@
 // the same time, and its dictionary converts to that time too.
 
 #include "core/error/error_macros.h"
+#include "core/os/os.h"
 #include "core/os/time.h"
 #include "core/string/print_string.h"
 #include "core/string/ustring.h"
@@ -16,6 +17,16 @@
 namespace {
 
 int report_count = 0;
+
+/// An OS object only so that reports skip the terminal (they are many and
+/// expected); the handler below still counts them.
+class QuietOS : public OS {
+public:
+	void initialize() override {}
+	String get_name() const override { return "Fuzz"; }
+	bool check_platform_feature(const String &p_feature) const override { return false; }
+	void delay_usec(uint32_t p_usec) const override {}
+};
 
 void count_report(void *p_userdata, const char *p_function, const char *p_file, int p_line, const char *p_error,
 		const char *p_message, bool p_editor_notify, ErrorHandlerType p_type) {
@@ -28,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	static ErrorHandlerList handler;
 	static Time *time = [] {
 		set_print_error_enabled(false);
+		(new QuietOS)->set_stderr_enabled(false);
 		handler.errfunc = &count_report;
 		add_error_handler(&handler);
 		return new Time;
