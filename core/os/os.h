@@ -143,6 +143,42 @@ public:
 	/// Microseconds since start-up, from the engine's tick clock.
 	virtual uint64_t get_ticks_usec() const;
 
+	// System clock -------------------------------------------------------
+
+	/// A wall-clock reading broken into calendar fields (see `Time`).
+	struct DateTime {
+		/// Astronomical year.
+		int64_t year = 1970;
+		/// 1..12 (1 is January).
+		uint32_t month = 1;
+		/// 1..31.
+		uint8_t day = 1;
+		/// 0..6 (0 is Sunday).
+		uint8_t weekday = 4;
+		uint8_t hour = 0;
+		uint8_t minute = 0;
+		/// 0..59 (a leap second of the system clock may read 60).
+		uint8_t second = 0;
+		/// Whether daylight-saving time is in force (always false for UTC).
+		bool dst = false;
+	};
+
+	/// The system's time zone.
+	struct TimeZoneInfo {
+		/// Offset from UTC in minutes, east positive, daylight saving included.
+		int32_t bias = 0;
+		/// The zone's abbreviation as the system reports it.
+		String name;
+	};
+
+	/// The current date and time: local time, or UTC when `p_utc` is set.
+	/// The base knows no time zone and answers UTC for both.
+	virtual DateTime get_datetime(bool p_utc = false) const;
+	/// The current time zone; the base answers bias 0, name "UTC".
+	virtual TimeZoneInfo get_time_zone_info() const;
+	/// Seconds since 1970-01-01 00:00:00 UTC with the sub-second fraction.
+	virtual double get_unix_time() const;
+
 	virtual bool is_userfs_persistent() const { return true; }
 
 	virtual String multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const { return String(); }

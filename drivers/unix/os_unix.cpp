@@ -57,3 +57,42 @@ OS::StdHandleType OS_Unix::get_stdout_type() const {
 OS::StdHandleType OS_Unix::get_stderr_type() const {
 	return get_handle_type(fileno(stderr));
 }
+
+OS::DateTime OS_Unix::get_datetime(bool p_utc) const {
+	const time_t now = time(nullptr);
+	struct tm fields = {};
+	if (p_utc) {
+		gmtime_r(&now, &fields);
+	} else {
+		// `localtime_r` need not look at TZ again; a changed zone should show.
+		tzset();
+		localtime_r(&now, &fields);
+	}
+	DateTime result;
+	result.year = int64_t(fields.tm_year) + 1900;
+	result.month = uint32_t(fields.tm_mon + 1);
+	result.day = uint8_t(fields.tm_mday);
+	result.weekday = uint8_t(fields.tm_wday);
+	result.hour = uint8_t(fields.tm_hour);
+	result.minute = uint8_t(fields.tm_min);
+	result.second = uint8_t(fields.tm_sec);
+	result.dst = fields.tm_isdst > 0;
+	return result;
+}
+
+OS::TimeZoneInfo OS_Unix::get_time_zone_info() const {
+	const time_t now = time(nullptr);
+	struct tm fields = {};
+	tzset();
+	localtime_r(&now, &fields);
+	TimeZoneInfo info;
+	info.bias = int32_t(fields.tm_gmtoff / 60);
+	info.name = String::utf8(fields.tm_zone != nullptr ? fields.tm_zone : "");
+	return info;
+}
+
+double OS_Unix::get_unix_time() const {
+	struct timespec now = {};
+	clock_gettime(CLOCK_REALTIME, &now);
+	return double(now.tv_sec) + double(now.tv_nsec) / 1000000000.0;
+}

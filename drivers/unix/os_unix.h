@@ -20,6 +20,14 @@ public:
 	/// Sleeps with `nanosleep`, resuming after interruptions with the time left.
 	void delay_usec(uint32_t p_usec) const override;
 
+	/// Local time through `localtime_r` (the TZ environment and the system
+	/// zone), UTC through `gmtime_r`, both of the real-time clock's second.
+	DateTime get_datetime(bool p_utc = false) const override;
+	/// The local zone's offset (`tm_gmtoff`, daylight saving included) and abbreviation.
+	TimeZoneInfo get_time_zone_info() const override;
+	/// The real-time clock (`clock_gettime(CLOCK_REALTIME)`).
+	double get_unix_time() const override;
+
 	StdHandleType get_stdin_type() const override;
 	StdHandleType get_stdout_type() const override;
 	StdHandleType get_stderr_type() const override;

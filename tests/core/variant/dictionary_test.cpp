@@ -379,3 +379,13 @@ TEST(Dictionary, DuplicateKeepsRulesAndOrder) {
 }
 
 } // namespace
+
+TEST(Dictionary, CopyConstructionSharesTheBlockWithoutReports) {
+	ReportCapture capture;
+	Dictionary original;
+	original[1] = 2;
+	Dictionary copy(original);
+	copy[3] = 4;
+	EXPECT_EQ(original.size(), 2);
+	EXPECT_EQ(capture.count(), 0u);
+}
