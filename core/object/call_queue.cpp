@@ -130,7 +130,8 @@ CallQueue::Message *CallQueue::_message_slot() {
 }
 
 Error CallQueue::push_callablep(const Callable &p_callable, const Variant **p_args, int p_argcount, bool p_show_error) {
-	// A negative count wraps to a huge room and is refused with the rest.
+	// A negative count would wrap the room below the page size.
+	ERR_FAIL_COND_V(p_argcount < 0, ERR_INVALID_PARAMETER);
 	const uint32_t room_needed = HEADER_BYTES + ARGUMENT_BYTES * uint32_t(p_argcount);
 	ERR_FAIL_COND_V_MSG(room_needed > uint32_t(PAGE_SIZE_BYTES), ERR_INVALID_PARAMETER,
 			"Message is too large to fit on a page (" + String::num_int64(PAGE_SIZE_BYTES) + " bytes), consider passing less arguments.");
