@@ -235,6 +235,23 @@ public:
 	/// Reads a key: a `String` or `StringName` key reads `get`, others give nil.
 	Variant getvar(const Variant &p_key, bool *r_valid = nullptr) const;
 
+	// Deferred work: queued on the calling thread's message queue (or the
+	// main one) and run when that queue is flushed.
+
+	/// Queues a call of `p_method` with copies of the arguments. An empty
+	/// name is refused before anything is queued; a failed call is not
+	/// reported by the flush.
+	void call_deferredp(const StringName &p_method, const Variant **p_args, int p_argcount);
+	/// `call_deferredp` with the arguments packed.
+	template <class... Args>
+	void call_deferred(const StringName &p_method, const Args &...p_args);
+	/// Queues setting property `p_property` to a copy of `p_value`.
+	void set_deferred(const StringName &p_property, const Variant &p_value);
+	/// Queues notification `p_notification` (not negative) for this object.
+	void notification_deferred(int p_notification);
+	/// The script-facing "call_deferred": the method name first, then its arguments.
+	Variant _call_deferred_bind(const Variant **p_args, int p_argcount, CallError &r_error);
+
 	/// Stores a metadata value; nil removes it. Names must be ASCII identifiers.
 	void set_meta(const StringName &p_name, const Variant &p_value);
 	void remove_meta(const StringName &p_name);
@@ -344,6 +361,22 @@ Error Object::emit_signal(const StringName &p_signal, const Args &...p_args) {
 			pointers[i] = &values[i];
 		}
 		return emit_signalp(p_signal, pointers, int(sizeof...(Args)));
+	}
+}
+
+template <class... Args>
+void Object::call_deferred(const StringName &p_method, const Args &...p_args) {
+	if constexpr (sizeof...(Args) == 0) {
+		call_deferredp(p_method, nullptr, 0);
+	} else {
+		// `Variant` is complete wherever arguments are passed.
+		using V = std::conditional_t<sizeof...(Args) == 0, void, Variant>;
+		const V values[sizeof...(Args)] = { V(p_args)... };
+		const V *pointers[sizeof...(Args)];
+		for (size_t i = 0; i < sizeof...(Args); i++) {
+			pointers[i] = &values[i];
+		}
+		call_deferredp(p_method, pointers, int(sizeof...(Args)));
 	}
 }
 

@@ -74,6 +74,12 @@ void Object::_bind_object_methods() {
 				PropertyInfo(Variant::STRING_NAME, "method"));
 		ClassDB::bind_vararg_method("call", &Object::_call_bind, info, Vector<Variant>());
 	}
+	{
+		MethodInfo info(PropertyInfo(Variant::NIL, String(), PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NIL_IS_VARIANT), "call_deferred",
+				PropertyInfo(Variant::STRING_NAME, "method"));
+		ClassDB::bind_vararg_method("call_deferred", &Object::_call_deferred_bind, info, Vector<Variant>());
+	}
+	ClassDB::bind_method("set_deferred", &Object::set_deferred);
 	ClassDB::bind_method("has_method", &Object::has_method);
 	ClassDB::bind_method("has_signal", &Object::has_signal);
 	ClassDB::bind_method("connect", &Object::connect, 0);

@@ -3,6 +3,7 @@
 
 #include "core/object/call_error.h"
 #include "core/object/class_db.h"
+#include "core/object/message_queue.h"
 #include "core/object/method_bind.h"
 #include "core/object/object.h"
 #include "core/variant/variant_object_services.h"
@@ -43,6 +44,6 @@ void Object::_install_variant_services() {
 	services.get_class_name = &service_get_class_name;
 	services.is_parent_class = &ClassDB::is_parent_class;
 	services.emit_signalp = &service_emit_signalp;
-	// Scripts, resources and the message queue fill their entries when they
-	// are registered.
+	services.call_deferred = &MessageQueue::defer_callable;
+	// Scripts and resources fill their entries when they are registered.
 }

@@ -11,6 +11,7 @@
 #include "core/templates/safe_refcount.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class Array;
 class CallableCustom;
@@ -130,6 +131,16 @@ public:
 	/// Calls with `p_argcount` argument pointers; the result goes to
 	/// `r_return_value` (nil on failure) and the outcome to `r_call_error`.
 	void callp(const Variant **p_arguments, int p_argcount, Variant &r_return_value, CallError &r_call_error) const;
+	/// A callable of member `p_method` on `p_instance`, compared and hashed by
+	/// both (defined in core/object/callable_method_pointer.h; use `callable_mp`).
+	template <class T, class R, class... P>
+	static Callable from_method_pointer(std::type_identity_t<T> *p_instance, R (T::*p_method)(P...));
+	template <class T, class R, class... P>
+	static Callable from_method_pointer(std::type_identity_t<T> *p_instance, R (T::*p_method)(P...) const);
+	/// A callable of a plain function (use `callable_mp_static`).
+	template <class R, class... P>
+	static Callable from_function_pointer(R (*p_function)(P...));
+
 	/// Calls with the array's elements as arguments; drops the outcome.
 	Variant callv(const Array &p_arguments) const;
 	/// Calls with the given values; drops the outcome.
@@ -138,6 +149,9 @@ public:
 	/// Queues the call with the given arguments on the calling thread's
 	/// message queue (or the main one); nothing runs now.
 	void call_deferredp(const Variant **p_arguments, int p_argcount) const;
+	/// `call_deferredp` with the given values.
+	template <class... VarArgs>
+	void call_deferred(VarArgs... p_args) const;
 	/// A remote call through the target's "rpc_id"; the target's own call
 	/// error is passed on in `r_call_error`.
 	Error rpcp(int p_peer_id, const Variant **p_arguments, int p_argcount, CallError &r_call_error) const;
@@ -277,6 +291,17 @@ auto Callable::call(VarArgs... p_args) const {
 	CallError error;
 	callp(sizeof...(p_args) == 0 ? nullptr : argptrs, int(sizeof...(p_args)), result, error);
 	return result;
+}
+
+template <class... VarArgs>
+void Callable::call_deferred(VarArgs... p_args) const {
+	using V = typename callable_dependent<Variant, VarArgs...>::type;
+	const V args[sizeof...(p_args) + 1] = { V(p_args)..., V() };
+	const V *argptrs[sizeof...(p_args) + 1];
+	for (size_t i = 0; i < sizeof...(p_args); i++) {
+		argptrs[i] = &args[i];
+	}
+	call_deferredp(sizeof...(p_args) == 0 ? nullptr : argptrs, int(sizeof...(p_args)));
 }
 
 template <class... VarArgs>
