@@ -9,7 +9,6 @@
 #include "core/os/memory.h"
 #include "core/templates/list.h"
 
-ScriptInstance::~ScriptInstance() {}
 
 Object::Object() :
 		Object(false) {}
