@@ -211,7 +211,9 @@ void PlaceHolderScriptInstance::update(const List<PropertyInfo> &p_properties, c
 	if (script.is_valid()) {
 		script->get_constants(&constants);
 	}
-	if (owner != nullptr) {
+	// While the instance is being created, attaching the script announces
+	// the change itself.
+	if (owner != nullptr && owner->get_script_instance() == this) {
 		owner->notify_property_list_changed();
 	}
 }
