@@ -51,8 +51,8 @@ void Logger::log_error(const char *p_function, const char *p_file, int p_line, c
 	}
 	format_error_line("%s: %s\n", error_type_label(p_type), shown_text(p_code, p_rationale));
 	format_error_line("   at: %s (%s:%i)\n", p_function != nullptr ? p_function : "", p_file != nullptr ? p_file : "", p_line);
-	for (const ScriptBacktrace *backtrace : p_script_backtraces) {
-		if (backtrace != nullptr && !backtrace->is_empty()) {
+	for (const Ref<ScriptBacktrace> &backtrace : p_script_backtraces) {
+		if (backtrace.is_valid() && !backtrace->is_empty()) {
 			format_error_line("%s\n", backtrace->format(3, 4).utf8().get_data());
 		}
 	}

@@ -5,11 +5,12 @@
 #include "core/object/method_bind.h"
 #include "core/object/object_extension.h"
 #include "core/object/object_extras.h"
+#include "core/object/script.h"
 #include "core/object/script_instance.h"
+#include "core/string/vformat.h"
 #include "core/os/memory.h"
 #include "core/templates/list.h"
 
-ScriptInstance::~ScriptInstance() {}
 
 Object::Object() :
 		Object(false) {}
@@ -349,22 +350,26 @@ void Object::set_script(const Variant &p_script) {
 	if (current.get_type() == p_script.get_type() && current.hash_compare(p_script)) {
 		return;
 	}
-	// A script object must be a valid, non-abstract script; that check and
-	// the creation of its instance join with the scripting layer. Until then
-	// only values that hold no object can be attached.
-	ERR_FAIL_COND_MSG(p_script.get_type() == Variant::OBJECT && p_script.get_validated_object() != nullptr,
-			"Cannot set object script. Parameter should be null or a reference to a valid script.");
+	const Ref<Script> script(p_script);
+	if (p_script.get_type() == Variant::OBJECT && p_script.get_validated_object() != nullptr) {
+		ERR_FAIL_COND_MSG(script.is_null(), "Cannot set object script. Parameter should be null or a reference to a valid script.");
+		ERR_FAIL_COND_MSG(script->is_abstract(), vformat("Cannot set object script. Script '%s' should not be abstract.", script->get_path()));
+	}
 	_get_extras().script = p_script;
 	if (script_instance != nullptr) {
 		memdelete(script_instance);
 		script_instance = nullptr;
 	}
+	if (script.is_valid() && script->can_instantiate()) {
+		script_instance = script->instance_create(this);
+	}
 	notify_property_list_changed();
-	// "script_changed" is emitted here once signals join.
+	emit_signalp(SNAME("script_changed"), nullptr, 0);
 }
 
 void Object::notify_property_list_changed() {
 	_property_list_changed_count++;
+	emit_signalp(SNAME("property_list_changed"), nullptr, 0);
 }
 
 ObjectExtras &Object::_get_extras() {

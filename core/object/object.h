@@ -110,6 +110,8 @@ private:
 	void _notify_forward(int p_what);
 	void _notify_backward(int p_what);
 	ObjectExtras &_get_extras();
+	/// True when the attached script declares the signal.
+	bool _has_script_signal(const StringName &p_name) const;
 
 protected:
 	/// Class-glue entry points into the class registry (kept out of line so
@@ -262,9 +264,11 @@ public:
 	/// Metadata names in insertion order.
 	void get_meta_list(List<StringName> *p_list) const;
 
-	/// The attached script value (nil when none). Attaching a script object
-	/// and creating its instance join with the scripting layer; any other
-	/// value is stored as given.
+	/// The attached script value (nil when none). Attaching a `Script`
+	/// replaces the script instance (created when the script can be
+	/// instantiated); other objects and abstract scripts are refused; values
+	/// that hold no object are stored as given. Emits "property_list_changed"
+	/// then "script_changed".
 	Variant get_script() const;
 	void set_script(const Variant &p_script);
 	/// Appends the property list: per class, its heading, its registered
@@ -274,8 +278,8 @@ public:
 	void validate_property(PropertyInfo &p_property) const { _validate_propertyv(p_property); }
 	bool property_can_revert(const StringName &p_name) const { return _property_can_revertv(p_name); }
 
-	/// Announces a change of the property list. Emits "property_list_changed"
-	/// once signals join; counted meanwhile for tests.
+	/// Announces a change of the property list: emits "property_list_changed"
+	/// (and counts the announcements, for tests).
 	void notify_property_list_changed();
 	uint32_t _get_property_list_changed_count() const { return _property_list_changed_count; }
 

@@ -9,6 +9,7 @@
 #include "core/object/call_error.h"
 #include "core/object/class_db.h"
 #include "core/object/object.h"
+#include "core/object/script.h"
 #include "core/object/object_extras.h"
 #include "core/object/ref_counted.h"
 #include "core/os/memory.h"
@@ -72,9 +73,16 @@ bool Object::has_user_signal(const StringName &p_name) const {
 	return data != nullptr && !data->user.name.is_empty();
 }
 
+bool Object::_has_script_signal(const StringName &p_name) const {
+	if (extras == nullptr || extras->script.get_type() != Variant::OBJECT) {
+		return false;
+	}
+	const Ref<Script> script(extras->script);
+	return script.is_valid() && script->has_script_signal(p_name);
+}
+
 bool Object::has_signal(const StringName &p_name) const {
-	// Script-declared signals join here with the scripting layer.
-	return ClassDB::has_signal(get_class_name(), p_name) || has_user_signal(p_name);
+	return _has_script_signal(p_name) || ClassDB::has_signal(get_class_name(), p_name) || has_user_signal(p_name);
 }
 
 Error Object::connect(const StringName &p_signal, const Callable &p_callable, uint32_t p_flags) {
@@ -91,7 +99,7 @@ Error Object::connect(const StringName &p_signal, const Callable &p_callable, ui
 	ObjectExtras &e = _get_extras();
 	SignalData *data = e.signal_map.getptr(p_signal);
 	if (data == nullptr) {
-		const bool known = ClassDB::has_signal(get_class_name(), p_signal);
+		const bool known = ClassDB::has_signal(get_class_name(), p_signal) || _has_script_signal(p_signal);
 		ERR_FAIL_COND_V_MSG(!known, ERR_INVALID_PARAMETER,
 				String("In Object of type '") + get_class() + "': Attempt to connect nonexistent signal '" + String(p_signal) + "' to callable '" + String(p_callable) + "'.");
 		data = &e.signal_map.insert(p_signal, SignalData())->value;
@@ -123,7 +131,7 @@ bool Object::_disconnect(const StringName &p_signal, const Callable &p_callable,
 	ERR_FAIL_COND_V_MSG(p_callable.is_null(), false, String("Cannot disconnect from '") + String(p_signal) + "': the provided callable is null.");
 	SignalLock lock(signal_mutex);
 	SignalData *data = extras != nullptr ? extras->signal_map.getptr(p_signal) : nullptr;
-	const bool known = data != nullptr || ClassDB::has_signal(get_class_name(), p_signal);
+	const bool known = data != nullptr || ClassDB::has_signal(get_class_name(), p_signal) || _has_script_signal(p_signal);
 	if (data == nullptr) {
 		if (known) {
 			ERR_FAIL_V_MSG(false, String("Attempt to disconnect a nonexistent connection from '") + to_string() + "'. Signal: '" + String(p_signal) + "', callable: '" + String(p_callable) + "'.");
@@ -290,7 +298,10 @@ void Object::get_incoming_connections(List<Connection> *p_connections) const {
 
 void Object::get_signal_list(List<MethodInfo> *p_signals) const {
 	SignalLock lock(signal_mutex);
-	// Script signals come first once scripts join.
+	const Ref<Script> script(get_script());
+	if (script.is_valid()) {
+		script->get_script_signal_list(p_signals);
+	}
 	ClassDB::get_signal_list(get_class_name(), p_signals);
 	if (extras != nullptr) {
 		for (const KeyValue<StringName, SignalData> &E : extras->signal_map) {

@@ -59,8 +59,8 @@ void UnixTerminalLogger::log_error(const char *p_function, const char *p_file, i
 			shown_text(p_code, p_rationale));
 	format_error_line("%s%*sat: %s (%s:%i)%s\n", gray, style.indent, "", or_empty(p_function), or_empty(p_file), p_line,
 			reset);
-	for (const ScriptBacktrace *backtrace : p_script_backtraces) {
-		if (backtrace != nullptr && !backtrace->is_empty()) {
+	for (const Ref<ScriptBacktrace> &backtrace : p_script_backtraces) {
+		if (backtrace.is_valid() && !backtrace->is_empty()) {
 			format_error_line("%s%s%s\n", gray, backtrace->format(style.indent, 4).utf8().get_data(), reset);
 		}
 	}

@@ -53,12 +53,14 @@ TEST(Logger, RationaleHidesCodeAndNullRationaleShowsCode) {
 }
 
 TEST(Logger, BacktracesWithFramesArePrintedWithIndentsThreeAndFour) {
-	const FixedBacktrace with_frames("frames");
-	const FixedBacktrace empty("");
 	ScriptBacktraces backtraces;
-	backtraces.push_back(&empty);
-	backtraces.push_back(&with_frames);
-	EXPECT_EQ(std_logger_report(0, "x", "", backtraces), "ERROR: x\n   at: f (a:12)\n3/4:frames\n");
+	backtraces.push_back(fixed_backtrace({}));
+	backtraces.push_back(Ref<ScriptBacktrace>());
+	backtraces.push_back(fixed_backtrace({ "inner", "outer" }));
+	EXPECT_EQ(std_logger_report(0, "x", "", backtraces), "ERROR: x\n   at: f (a:12)\n"
+														 "   Test backtrace (most recent call first):\n"
+														 "       [0] inner\n"
+														 "       [1] outer\n");
 }
 
 TEST(Logger, ErrorSwitchOffPrintsNothing) {

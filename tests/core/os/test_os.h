@@ -5,6 +5,9 @@
 
 #include "core/io/logger.h"
 #include "core/os/os.h"
+#include "core/string/name_table_environment.h"
+
+#include <initializer_list>
 
 #include <cstdio>
 #include <string>
@@ -67,16 +70,17 @@ public:
 };
 
 /// A script back-trace with fixed text.
-class FixedBacktrace : public ScriptBacktrace {
-public:
-	std::string text;
-	explicit FixedBacktrace(const std::string &p_text) :
-			text(p_text) {}
-	bool is_empty() const override { return text.empty(); }
-	String format(int p_indent_all, int p_indent_frames) const override {
-		return String((std::to_string(p_indent_all) + "/" + std::to_string(p_indent_frames) + ":" + text).c_str());
+/// A back-trace of the language "Test" with one frame per function name
+/// (no file, line 0); none gives a back-trace without frames.
+inline Ref<ScriptBacktrace> fixed_backtrace(std::initializer_list<const char *> p_functions) {
+	LocalVector<ScriptBacktrace::StackFrame> frames;
+	for (const char *function : p_functions) {
+		ScriptBacktrace::StackFrame frame;
+		frame.function = function;
+		frames.push_back(frame);
 	}
-};
+	return Ref<ScriptBacktrace>(memnew(ScriptBacktrace("Test", std::move(frames))));
+}
 
 /// Calls `p_logger.logv` with a printf-style argument list.
 inline void __attribute__((format(printf, 3, 4))) log_message(Logger &p_logger, bool p_error, const char *p_format, ...) {

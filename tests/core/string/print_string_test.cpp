@@ -2,6 +2,7 @@
 
 #include "core/error/error_macros.h"
 #include "core/error/script_backtraces.h"
+#include "core/fake_script_language.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
 #include "core/string/ustring.h"
@@ -178,12 +179,21 @@ void report_again(void *p_userdata, const char *p_function, const char *p_file, 
 	report_error(with_location ? "g" : nullptr, "b.cpp", 7, "inner error", "inner message", false, ERR_HANDLER_WARNING);
 }
 
-ScriptBacktraces one_backtrace() {
-	static const FixedBacktrace backtrace("frame");
-	ScriptBacktraces list;
-	list.push_back(&backtrace);
-	return list;
-}
+/// A registered, ready script language running one frame.
+struct OneFrameLanguage {
+	FakeScriptLanguage *language;
+	ActiveScriptLanguage *active;
+	OneFrameLanguage() {
+		register_fake_script_language_classes();
+		language = memnew(FakeScriptLanguage);
+		language->add_frame("frame", "", 0);
+		active = new ActiveScriptLanguage(language);
+	}
+	~OneFrameLanguage() {
+		delete active;
+		memdelete(language);
+	}
+};
 
 } // namespace
 
@@ -210,9 +220,10 @@ TEST(ReportError, ReportRaisedWhileReportingGoesStraightToStandardError) {
 TEST(ReportError, WithAnOSReportsGoToItsLoggerWithBacktraces) {
 	RecordingOS ros;
 	ReportCapture capture;
-	set_script_backtrace_capture(&one_backtrace);
-	report_error("f", "a.cpp", 3, "cond", "msg", false, ERR_HANDLER_SHADER);
-	set_script_backtrace_capture(nullptr);
+	{
+		OneFrameLanguage running;
+		report_error("f", "a.cpp", 3, "cond", "msg", false, ERR_HANDLER_SHADER);
+	}
 	ASSERT_EQ(ros.calls.size(), 1u);
 	EXPECT_TRUE(ros.calls[0].is_report);
 	EXPECT_EQ(ros.calls[0].text, "cond|msg|3");
@@ -232,10 +243,11 @@ TEST(ReportError, WithAnOSReportsGoToItsLoggerWithBacktraces) {
 
 TEST(ReportError, StandardLoggerOfTheOSPrintsBacktraceLines) {
 	TestOS os; // the base chain: one StdLogger
-	set_script_backtrace_capture(&one_backtrace);
+	OneFrameLanguage running;
 	testing::internal::CaptureStderr();
 	report_error("f", "a.cpp", 3, "cond", "", false, ERR_HANDLER_ERROR);
 	const std::string err = testing::internal::GetCapturedStderr();
-	set_script_backtrace_capture(nullptr);
-	EXPECT_EQ(err, "ERROR: cond\n   at: f (a.cpp:3)\n3/4:frame\n");
+	EXPECT_EQ(err, "ERROR: cond\n   at: f (a.cpp:3)\n"
+				   "   Fake backtrace (most recent call first):\n"
+				   "       [0] frame\n");
 }

@@ -1,6 +1,7 @@
 // The Unix terminal logger: colours, indents and the switches.
 
 #include "core/string/print_string.h"
+#include "core/os/test_os.h"
 #include "drivers/unix/unix_terminal_logger.h"
 
 #include <gtest/gtest.h>
@@ -56,26 +57,15 @@ TEST(UnixTerminalLogger, NoTerminalNoEscapeSequences) {
 }
 
 TEST(UnixTerminalLogger, BacktracesUseTheKindsIndent) {
-	class Trace : public ScriptBacktrace {
-	public:
-		bool empty;
-		explicit Trace(bool p_empty) :
-				empty(p_empty) {}
-		bool is_empty() const override { return empty; }
-		String format(int p_indent_all, int p_indent_frames) const override {
-			return String::num_int64(p_indent_all) + "/" + String::num_int64(p_indent_frames);
-		}
-	};
-	const Trace empty(true);
-	const Trace full(false);
 	ScriptBacktraces traces;
-	traces.push_back(&empty);
-	traces.push_back(&full);
+	traces.push_back(fixed_backtrace({}));
+	traces.push_back(fixed_backtrace({ "f" }));
 	UnixTerminalLogger logger(&always);
 	testing::internal::CaptureStderr();
 	logger.log_error("f", "a.cpp", 1, "c", "", false, 1, traces);
 	EXPECT_EQ(testing::internal::GetCapturedStderr(),
-			"\033[1;33mWARNING:\033[0;93m c\n\033[0;90m     at: f (a.cpp:1)\033[0m\n\033[0;90m5/4\033[0m\n");
+			"\033[1;33mWARNING:\033[0;93m c\n\033[0;90m     at: f (a.cpp:1)\033[0m\n"
+			"\033[0;90m     Test backtrace (most recent call first):\n         [0] f\033[0m\n");
 }
 
 TEST(UnixTerminalLogger, ErrorsDisabledPrintNothing) {
