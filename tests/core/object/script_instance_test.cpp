@@ -10,6 +10,8 @@
 #include "core/report_capture.h"
 #include "core/variant/callable.h"
 
+#include "tests/core/variant/variant_tables_environment.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +121,7 @@ protected:
 };
 
 void register_script_test_classes() {
+	ensure_variant_tables(); // placeholders compare values through the operator table
 	register_object_test_classes();
 	ClassDB::register_abstract_class<Script>();
 	ClassDB::register_class<FakeScript>();
