@@ -19,6 +19,19 @@ if(NOT TARGET MbedTLS::mbedcrypto)
 endif()
 list(APPEND ORMEL_CORE_DEPENDENCIES MbedTLS::mbedcrypto)
 
+# The Mbed TLS module also needs the certificate library (X.509 parsing and
+# writing); mbedx509 sits on top of mbedcrypto.
+if(NOT TARGET MbedTLS::mbedx509)
+	find_library(MBEDX509_LIBRARY mbedx509 REQUIRED)
+	add_library(MbedTLS::mbedx509 UNKNOWN IMPORTED)
+	set_target_properties(MbedTLS::mbedx509 PROPERTIES
+		IMPORTED_LOCATION "${MBEDX509_LIBRARY}"
+		INTERFACE_INCLUDE_DIRECTORIES "${MBEDTLS_INCLUDE_DIR}"
+		INTERFACE_LINK_LIBRARIES MbedTLS::mbedcrypto)
+endif()
+# Extra libraries of a module: ORMEL_MODULE_<folder name>_DEPENDENCIES.
+set(ORMEL_MODULE_mbedtls_DEPENDENCIES MbedTLS::mbedx509 MbedTLS::mbedcrypto)
+
 # Clipper (Debian libpolyclipping-dev): polygon boolean operations and offsetting of Geometry2D.
 pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 list(APPEND ORMEL_CORE_DEPENDENCIES PkgConfig::POLYCLIPPING)

@@ -65,6 +65,14 @@ public:
 		T::initialize_class();
 		_register_class(T::get_class_static(), &_create<T>, T::get_class_ptr_static(), p_virtual);
 	}
+	/// Registers T so that it is created by name through T's own static
+	/// `create(bool p_notify_postinitialize)` (for interfaces whose
+	/// implementation a module supplies at start-up; `create` may yield null).
+	template <class T>
+	static void register_custom_instance_class() {
+		T::initialize_class();
+		_register_class(T::get_class_static(), [](bool p_notify) -> Object * { return T::create(p_notify); }, T::get_class_ptr_static(), false);
+	}
 	/// Registers T as visible to scripts but not creatable.
 	template <class T>
 	static void register_abstract_class() {
