@@ -19,6 +19,8 @@ public:
 
 	/// Sleeps with `nanosleep`, resuming after interruptions with the time left.
 	void delay_usec(uint32_t p_usec) const override;
+	/// $TMPDIR when set, else "/tmp".
+	String get_temp_path() const override;
 
 	StdHandleType get_stdin_type() const override;
 	StdHandleType get_stdout_type() const override;
