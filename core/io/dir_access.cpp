@@ -24,16 +24,17 @@ String user_data_dir() {
 	return OS::get_singleton() != nullptr ? OS::get_singleton()->get_user_data_dir() : String();
 }
 
-/// "res://" and "user://" paths as native paths (the project settings'
-/// `globalize_path`, which does not exist yet); others unchanged.
+/// "res://" and "user://" paths as native paths, every occurrence of the
+/// scheme mapped (the project settings' `globalize_path`, which does not
+/// exist yet); others unchanged. Backslashes are left alone.
 String globalize_path(const String &p_path) {
 	if (p_path.begins_with("res://")) {
 		const String resource_path = FileAccess::get_resource_path();
-		return resource_path.is_empty() ? p_path.replace_first("res://", "") : p_path.replace_first("res:/", resource_path);
+		return resource_path.is_empty() ? p_path.replace("res://", "") : p_path.replace("res:/", resource_path);
 	}
 	if (p_path.begins_with("user://")) {
 		const String data_dir = user_data_dir();
-		return data_dir.is_empty() ? p_path.replace_first("user://", "") : p_path.replace_first("user:/", data_dir);
+		return data_dir.is_empty() ? p_path.replace("user://", "") : p_path.replace("user:/", data_dir);
 	}
 	return p_path;
 }
@@ -80,25 +81,20 @@ String DirAccess::_get_root_path() const {
 }
 
 String DirAccess::fix_path(const String &p_path) const {
+	// Every occurrence is mapped, as `FileAccess::fix_path` and the project's
+	// `globalize_path` do, so a file and the directory listing it name the
+	// same native path.
 	switch (access_type) {
-		case ACCESS_RESOURCES: {
+		case ACCESS_RESOURCES:
 			if (p_path.begins_with("res://")) {
-				const String resource_path = FileAccess::get_resource_path();
-				if (!resource_path.is_empty()) {
-					return p_path.replace_first("res:/", resource_path);
-				}
-				return p_path.replace_first("res://", "");
+				return globalize_path(p_path);
 			}
-		} break;
-		case ACCESS_USERDATA: {
+			break;
+		case ACCESS_USERDATA:
 			if (p_path.begins_with("user://")) {
-				const String data_dir = user_data_dir();
-				if (!data_dir.is_empty()) {
-					return p_path.replace_first("user:/", data_dir);
-				}
-				return p_path.replace_first("user://", "");
+				return globalize_path(p_path);
 			}
-		} break;
+			break;
 		default:
 			break;
 	}

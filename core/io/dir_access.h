@@ -61,8 +61,8 @@ protected:
 
 	/// "res://", "user://" or empty, by kind.
 	virtual String _get_root_path() const;
-	/// Maps a virtual path to a native one: the first "res:/" becomes the
-	/// resource path, the first "user:/" the user data directory.
+	/// Maps a virtual path to a native one: every "res:/" becomes the
+	/// resource path, every "user:/" the user data directory.
 	virtual String fix_path(const String &p_path) const;
 
 	void set_access_type(AccessType p_access) { access_type = p_access; }

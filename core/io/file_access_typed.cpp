@@ -153,31 +153,41 @@ float FileAccess::get_real() const {
 	return get_float();
 }
 
+// Lines and tokens are read a byte at a time. End of file is asked before
+// each byte and a read that delivers nothing also ends the text: back ends
+// that report end of file once the last byte is consumed (memory, packs)
+// and those that report it only after a read fails (stdio) then both keep
+// the last byte of a file without a final line feed.
+
 String FileAccess::get_line() const {
 	LineBuffer line;
-	uint8_t c = get_8();
 	while (!eof_reached()) {
-		if (c == '\n' || c == '\0' || get_error() != OK) {
+		uint8_t c = 0;
+		if (get_buffer(&c, 1) < 1) {
+			break;
+		}
+		if (c == '\n' || c == '\0') {
 			break;
 		}
 		if (c != '\r') {
 			line.push_back(c);
 		}
-		c = get_8();
 	}
 	return line.decode();
 }
 
 String FileAccess::get_token() const {
 	LineBuffer token;
-	uint8_t c = get_8();
 	while (!eof_reached()) {
+		uint8_t c = 0;
+		if (get_buffer(&c, 1) < 1) {
+			break;
+		}
 		if (c > 32) {
 			token.push_back(c);
 		} else if (token.size() > 0) {
 			break;
 		}
-		c = get_8();
 	}
 	return token.decode();
 }
@@ -238,15 +248,15 @@ Vector<String> FileAccess::get_csv_line(const String &p_delim) const {
 }
 
 String FileAccess::get_as_utf8_string(bool p_skip_cr) const {
-	const uint64_t len = get_length();
+	const int64_t len = int64_t(get_length());
 	Vector<uint8_t> buffer;
-	ERR_FAIL_COND_V_MSG(len > uint64_t(INT32_MAX - 1), String(), "File too large to read as text.");
-	if (buffer.resize(int64_t(len) + 1) != OK) {
+	ERR_FAIL_COND_V_MSG(len < 0 || len > int64_t(INT32_MAX - 1), String(), "File too large to read as text.");
+	if (buffer.resize(len + 1) != OK) {
 		return String();
 	}
 	uint8_t *w = buffer.ptrw();
-	const int64_t r = get_buffer(w, len);
-	ERR_FAIL_COND_V(r != int64_t(len), String());
+	const int64_t r = get_buffer(w, uint64_t(len));
+	ERR_FAIL_COND_V(r != len, String());
 	w[len] = 0;
 	String text;
 	text.parse_utf8(reinterpret_cast<const char *>(w), int(len), p_skip_cr);
