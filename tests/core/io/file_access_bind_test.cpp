@@ -5,6 +5,7 @@
 #include "core/io/file_access.h"
 #include "core/object/class_db.h"
 #include "core/object/method_bind.h"
+#include "core/string/name_table_environment.h"
 
 #include <gtest/gtest.h>
 

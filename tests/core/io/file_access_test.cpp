@@ -4,6 +4,7 @@
 #include "core/io/file_access.h"
 #include "core/io/file_access_memory.h"
 #include "core/report_capture.h"
+#include "core/string/name_table_environment.h"
 
 #include <gtest/gtest.h>
 
