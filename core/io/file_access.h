@@ -292,6 +292,9 @@ public:
 	static Error get_open_error();
 	/// Registers the creator of a back end for a kind (start-up only).
 	static void make_default(AccessType p_access, CreateFunc p_create);
+	/// Whether a back end is registered for the kind (none in a process
+	/// without an OS layer, such as core-only tools and tests).
+	static bool has_back_end(AccessType p_access) { return p_access >= 0 && p_access < ACCESS_MAX && create_func[p_access] != nullptr; }
 	template <class T>
 	static void make_default(AccessType p_access) {
 		make_default(p_access, [] { return Ref<FileAccess>(memnew(T)); });
