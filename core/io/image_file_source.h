@@ -1,9 +1,11 @@
 #pragma once
 
 // Stand-in for the engine's file access, covering what image loading needs:
-// a read-only byte source with a length, a position and block reads. It is
-// replaced by `FileAccess` once the file layer is in the core; image format
-// loaders then receive a `Ref<FileAccess>` in its place.
+// a read-only byte source with a length, a position and block reads. Files
+// are read and written through `FileAccess` whenever a back end serves the
+// path (so "res://" and "user://" work); a process without an OS layer
+// reads native paths directly. Image format loaders are still to receive a
+// `Ref<FileAccess>` in its place.
 
 #include "core/error/error_list.h"
 #include "core/string/ustring.h"

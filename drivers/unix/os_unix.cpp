@@ -1,5 +1,7 @@
 #include "drivers/unix/os_unix.h"
 
+#include "drivers/unix/file_access_registration.h"
+
 #include "core/io/logger.h"
 #include "core/os/memory.h"
 #include "core/os/ticks.h"
@@ -16,6 +18,16 @@ OS_Unix::OS_Unix() {
 	Vector<Logger *> loggers;
 	loggers.push_back(memnew(UnixTerminalLogger));
 	install_logger(memnew(CompositeLogger(loggers)));
+	// Files and directories open through these back ends from now on.
+	UnixFileAccess::register_defaults();
+}
+
+String OS_Unix::get_temp_path() const {
+	const char *tmpdir = getenv("TMPDIR");
+	if (tmpdir != nullptr && tmpdir[0] != '\0') {
+		return String::utf8(tmpdir);
+	}
+	return "/tmp";
 }
 
 void OS_Unix::delay_usec(uint32_t p_usec) const {

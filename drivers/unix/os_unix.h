@@ -19,6 +19,8 @@ public:
 
 	/// Sleeps with `nanosleep`, resuming after interruptions with the time left.
 	void delay_usec(uint32_t p_usec) const override;
+	/// $TMPDIR when set, else "/tmp".
+	String get_temp_path() const override;
 
 	/// Local time through `localtime_r` (the TZ environment and the system
 	/// zone), UTC through `gmtime_r`, both of the real-time clock's second.
