@@ -229,6 +229,76 @@ TEST(ArraySortOrder, LargeMixedArrayStaysInBoundsAndSilent) {
 	EXPECT_EQ(actual, expected);
 }
 
+/// An input on which the default order drives an unchecked scan out of the
+/// array (a String among ints lets the small numbers behind it pass every
+/// number in front).
+Array partial_order_trap() {
+	const char *items[] = { "14", "11", "13", "11", "4", "0", "4", "7", "6", "7", "5", "18", "19", "9", "19", "11", "6",
+		"3", "13", "2", "s", "12", "16", "8", "6", "19", "13", "11", "17", "9", "4", "16", "5", "3", "14", "9", "16", "2",
+		"5", "17", "11" };
+	Array array;
+	for (const char *item : items) {
+		array.push_back(item[0] == 's' ? Variant(String(item)) : Variant(int64_t(std::stoi(item))));
+	}
+	return array;
+}
+
+/// The default order, recording any comparison that reads just outside
+/// [begin, end). (The value being inserted or sifted is a local copy, so
+/// other addresses are legitimate.)
+struct RangeCheckedLess {
+	const Variant *begin = nullptr;
+	const Variant *end = nullptr;
+	bool *outside = nullptr;
+	bool operator()(const Variant &p_a, const Variant &p_b) const {
+		constexpr uintptr_t margin = 64 * sizeof(Variant);
+		const uintptr_t lo = reinterpret_cast<uintptr_t>(begin);
+		const uintptr_t hi = reinterpret_cast<uintptr_t>(end);
+		for (const Variant *p : { &p_a, &p_b }) {
+			const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+			if ((at < lo && at + margin >= lo) || (at >= hi && at < hi + margin)) {
+				*outside = true;
+				return false;
+			}
+		}
+		return variant_sort_less(p_a, p_b);
+	}
+	int64_t median_of_three(const Variant *p_values, int64_t p_a, int64_t p_b, int64_t p_c) const {
+		return median_of_three_index(p_values, p_a, p_b, p_c);
+	}
+};
+
+TEST(ArraySortOrder, PartialOrderScansStayInside) {
+	ensure_variant_tables();
+	const Array trap = partial_order_trap();
+	// The configuration of Array::sort: bounded scans, no reports.
+	Vector<Variant> values;
+	for (int64_t i = 0; i < trap.size(); i++) {
+		values.push_back(trap[i]);
+	}
+	bool outside = false;
+	SortArray<Variant, RangeCheckedLess, true, false> sorter;
+	sorter.compare.begin = values.ptr();
+	sorter.compare.end = values.ptr() + values.size();
+	sorter.compare.outside = &outside;
+	ReportCapture capture;
+	sorter.sort(values.ptrw(), values.size());
+	EXPECT_FALSE(outside);
+
+	Array array = trap.duplicate();
+	array.sort();
+	EXPECT_EQ(capture.count(), 0u);
+	std::vector<std::string> before;
+	std::vector<std::string> after;
+	for (int64_t i = 0; i < trap.size(); i++) {
+		before.push_back(text_of(trap[i]));
+		after.push_back(text_of(array[i]));
+	}
+	std::sort(before.begin(), before.end());
+	std::sort(after.begin(), after.end());
+	EXPECT_EQ(after, before);
+}
+
 TEST(ArraySortOrder, BinarySearchUsesTheSameOrder) {
 	ensure_variant_tables();
 	const Array sorted = array_of({ 1, 2, 2.0, 3 });
