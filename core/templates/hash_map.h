@@ -507,6 +507,16 @@ public:
 		return Iterator(_insert(p_key, p_value, p_front_insert));
 	}
 
+	/// Hands the insertion-order list's first and last elements to
+	/// `p_reorder(Element *&first, Element *&last)`, which may relink the
+	/// elements among themselves (their `next`/`prev` links only, the same
+	/// elements, first's `prev` and last's `next` null) and stores the new
+	/// ends. The slot tables are untouched, so lookups are unaffected.
+	template <typename Reorder>
+	void reorder_elements(Reorder &&p_reorder) {
+		p_reorder(head_element, tail_element);
+	}
+
 	/// Stably reorders the iteration (insertion-order) list by `p_less` on the
 	/// entries (`p_less(a, b)` true when a goes first); the slot tables are
 	/// untouched, so lookups are unaffected. An already ordered list is left

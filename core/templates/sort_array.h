@@ -13,6 +13,12 @@
 // otherwise rely on the order being consistent, report
 // "bad comparison function; sorting will be broken" and stop that scan, so
 // the sort finishes (unsorted) without ever reading or writing outside the array.
+// `Report` = false keeps those bounds but stays silent: for orders that are
+// legitimately partial (values without a mutual order), where an unsorted
+// stretch is an expected outcome and not a script's mistake.
+//
+// A comparator may bring its own pivot choice as
+// `int64_t median_of_three(const T *array, int64_t a, int64_t b, int64_t c) const`.
 
 #include "core/error/error_macros.h"
 #include "core/typedefs.h"
@@ -28,7 +34,7 @@ struct _DefaultComparator {
 #define SORT_ARRAY_BAD_COMPARE_MESSAGE "bad comparison function; sorting will be broken"
 
 /// Introsort over a contiguous array (see the file comment).
-template <typename T, typename Comparator = _DefaultComparator<T>, bool Validate = false>
+template <typename T, typename Comparator = _DefaultComparator<T>, bool Validate = false, bool Report = Validate>
 class SortArray {
 	/// Ranges of at most this many elements are left to the final insertion pass.
 	static constexpr int64_t INTROSORT_THRESHOLD = 16;
@@ -36,8 +42,12 @@ class SortArray {
 public:
 	Comparator compare;
 
-	/// Position of the median of the elements at `p_a`, `p_b` and `p_c`.
+	/// Position of the median of the elements at `p_a`, `p_b` and `p_c` (the
+	/// comparator's own choice when it has one).
 	inline int64_t median_of_3(int64_t p_a, int64_t p_b, int64_t p_c, const T *p_array) const {
+		if constexpr (requires { compare.median_of_three(p_array, p_a, p_b, p_c); }) {
+			return compare.median_of_three(p_array, p_a, p_b, p_c);
+		}
 		const T &a = p_array[p_a];
 		const T &b = p_array[p_b];
 		const T &c = p_array[p_c];
@@ -150,7 +160,9 @@ public:
 			while (i != p_pivot && compare(p_array[i], p_array[p_pivot])) {
 				if constexpr (Validate) {
 					if (i == unmodified_last - 1) {
-						ERR_PRINT(SORT_ARRAY_BAD_COMPARE_MESSAGE);
+						if constexpr (Report) {
+							ERR_PRINT(SORT_ARRAY_BAD_COMPARE_MESSAGE);
+						}
 						break;
 					}
 				}
@@ -159,7 +171,9 @@ public:
 			while (j != p_pivot && compare(p_array[p_pivot], p_array[j])) {
 				if constexpr (Validate) {
 					if (j == unmodified_first) {
-						ERR_PRINT(SORT_ARRAY_BAD_COMPARE_MESSAGE);
+						if constexpr (Report) {
+							ERR_PRINT(SORT_ARRAY_BAD_COMPARE_MESSAGE);
+						}
 						break;
 					}
 				}
@@ -202,7 +216,9 @@ public:
 		while (compare(p_value, p_array[next])) {
 			if constexpr (Validate) {
 				if (next == 0) {
-					ERR_PRINT(SORT_ARRAY_BAD_COMPARE_MESSAGE);
+					if constexpr (Report) {
+						ERR_PRINT(SORT_ARRAY_BAD_COMPARE_MESSAGE);
+					}
 					break;
 				}
 			}

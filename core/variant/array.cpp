@@ -14,6 +14,7 @@
 #include "core/variant/variant.h"
 #include "core/variant/variant_container_support.h"
 #include "core/variant/variant_object_services.h"
+#include "core/variant/variant_sort.h"
 #include "core/variant/variant_traits.h"
 
 /// Nesting depth past which recursive walks stop (self-containing arrays).
@@ -572,17 +573,6 @@ int64_t Array::rfind_custom(const Callable &p_callable, int64_t p_from) const {
 
 namespace {
 
-/// The default order: the values' less-than; incomparable pairs are not less.
-struct VariantDefaultLess {
-	_FORCE_INLINE_ bool operator()(const Variant &p_a, const Variant &p_b) const {
-		// Two ints, the common case, skip the dispatch.
-		if (p_a.get_type() == Variant::INT && p_b.get_type() == Variant::INT) {
-			return VariantTraits<int64_t>::get(p_a) < VariantTraits<int64_t>::get(p_b);
-		}
-		return variant_less(p_a, p_b);
-	}
-};
-
 /// The callable order: func(a, b) true means a before b. A failed call
 /// reports and counts as not less.
 struct CallableLess {
@@ -638,8 +628,9 @@ void Array::sort() {
 		return;
 	}
 	// All ints (the common case): sort the bare numbers and write them back.
-	// Equal ints are indistinguishable, so the result is the same as sorting
-	// the values, without moving 24-byte values through the comparator.
+	// Ints are totally ordered by the table's "<" and equal ints are
+	// indistinguishable, so the result is exactly that of sorting the values,
+	// without a table dispatch per comparison.
 	bool all_ints = true;
 	for (int64_t i = 0; i < n && all_ints; i++) {
 		all_ints = w[i].get_type() == Variant::INT;
@@ -657,7 +648,10 @@ void Array::sort() {
 		}
 		return;
 	}
-	SortArray<Variant, VariantDefaultLess> sorter;
+	// The default order is partial (an int and a String are not less than each
+	// other either way), so the scans keep their bounds, silently: an unsorted
+	// stretch is the expected result there, not a fault to report.
+	SortArray<Variant, VariantSortLess, true, false> sorter;
 	sorter.sort(w, n);
 }
 
@@ -689,7 +683,7 @@ int64_t Array::bsearch(const Variant &p_value, bool p_before) const {
 	if (_p->array.is_empty()) {
 		return 0;
 	}
-	return binary_search(_p->array.ptr(), _p->array.size(), value, p_before, VariantDefaultLess());
+	return binary_search(_p->array.ptr(), _p->array.size(), value, p_before, VariantSortLess());
 }
 
 int64_t Array::bsearch_custom(const Variant &p_value, const Callable &p_callable, bool p_before) const {
@@ -814,44 +808,39 @@ Array Array::map(const Callable &p_callable) const {
 	return new_arr;
 }
 
-Variant Array::min() const {
-	const int64_t n = _p->array.size();
+namespace {
+
+/// The element `p_op` (`OP_LESS` for the least, `OP_GREATER` for the
+/// greatest) picks, the earlier one on ties; nil when a pair has no order.
+Variant extreme_element(const Vector<Variant> &p_elements, Variant::Operator p_op) {
+	const int64_t n = p_elements.size();
 	if (n == 0) {
 		return Variant();
 	}
-	const Variant *elements = _p->array.ptr();
+	const Variant *elements = p_elements.ptr();
 	int64_t best = 0;
 	for (int64_t i = 1; i < n; i++) {
+		Variant result;
 		bool valid = false;
-		const bool less = variant_less(elements[i], elements[best], &valid);
+		Variant::evaluate(p_op, elements[i], elements[best], result, valid);
 		if (!valid) {
 			return Variant();
 		}
-		if (less) {
+		if (!result.is_zero()) {
 			best = i;
 		}
 	}
 	return elements[best];
 }
 
+} // namespace
+
+Variant Array::min() const {
+	return extreme_element(_p->array, Variant::OP_LESS);
+}
+
 Variant Array::max() const {
-	const int64_t n = _p->array.size();
-	if (n == 0) {
-		return Variant();
-	}
-	const Variant *elements = _p->array.ptr();
-	int64_t best = 0;
-	for (int64_t i = 1; i < n; i++) {
-		bool valid = false;
-		const bool greater = variant_less(elements[best], elements[i], &valid);
-		if (!valid) {
-			return Variant();
-		}
-		if (greater) {
-			best = i;
-		}
-	}
-	return elements[best];
+	return extreme_element(_p->array, Variant::OP_GREATER);
 }
 
 // ---------------------------------------------------------------------------
@@ -963,18 +952,7 @@ uint32_t Array::recursive_hash(int p_recursion_count) const {
 }
 
 bool Array::operator<(const Array &p_other) const {
-	const int64_t a_len = size();
-	const int64_t b_len = p_other.size();
-	const int64_t min_cmp = a_len < b_len ? a_len : b_len;
-	for (int64_t i = 0; i < min_cmp; i++) {
-		if (variant_general_less(_p->array[i], p_other._p->array[i])) {
-			return true;
-		}
-		if (variant_general_less(p_other._p->array[i], _p->array[i])) {
-			return false;
-		}
-	}
-	return a_len < b_len;
+	return array_less(*this, p_other);
 }
 
 const void *Array::id() const {

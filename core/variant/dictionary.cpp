@@ -10,6 +10,7 @@
 #include "core/variant/container_type_validate.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_container_support.h"
+#include "core/variant/variant_sort.h"
 #include "core/variant/variant_object_services.h"
 #include "core/variant/variant_traits.h"
 
@@ -628,8 +629,25 @@ void Dictionary::assign(const Dictionary &p_dictionary) {
 
 void Dictionary::sort() {
 	ERR_FAIL_COND_MSG(_p->read_only, "Dictionary is in read-only state.");
-	_p->variant_map.sort_entries([](const KeyValue<Variant, Variant> &p_a, const KeyValue<Variant, Variant> &p_b) {
-		return variant_less(p_a.key, p_b.key);
+	if (_p->variant_map.size() < 2) {
+		return;
+	}
+	_p->variant_map.reorder_elements([](VariantMapElement *&r_first, VariantMapElement *&r_last) {
+		// The longest sorted prefix stays as it is: an already sorted
+		// dictionary costs one pass and no relinking.
+		VariantMapElement *prefix_last = r_first;
+		while (prefix_last->next != nullptr && !variant_sort_less(prefix_last->next->data.key, prefix_last->data.key)) {
+			prefix_last = prefix_last->next;
+		}
+		if (prefix_last->next == nullptr) {
+			return;
+		}
+		VariantMapElement *rest_first = prefix_last->next;
+		VariantMapElement *rest_last = r_last;
+		prefix_last->next = nullptr;
+		rest_first->prev = nullptr;
+		merge_sort_elements(rest_first, rest_last);
+		merge_elements(r_first, prefix_last, rest_first, rest_last, r_first, r_last);
 	});
 }
 

@@ -696,8 +696,11 @@ struct VariantKeyOrder {
 	bool operator()(const Variant &p_a, const Variant &p_b) const { return compare(p_a, p_b); }
 };
 
-/// Lexicographic order of two arrays by `Variant::less_general`; a common
-/// prefix orders the shorter array first. (The body of `Array::operator<`.)
+/// Lexicographic order of two arrays, the body of `Array::operator<` and of
+/// the operator table's Array "<": elements of different types by type
+/// number, else by the table's `OP_LESS` each way; a common prefix orders the
+/// shorter array first. Nested arrays more than 100 levels deep (a cycle)
+/// report "Max recursion reached" and the answer is "not less".
 bool array_less(const Array &p_a, const Array &p_b);
 
 static_assert(sizeof(Variant) == 24, "Variant must stay 24 bytes: the type, then a 16-byte payload.");

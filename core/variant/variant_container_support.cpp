@@ -1,5 +1,5 @@
-// Stand-ins for value operations owned by the operator table, the
-// constructor registry and resource duplication (see the header).
+// Stand-ins for value operations owned by the constructor registry and
+// resource duplication (see the header).
 
 #include "core/variant/variant_container_support.h"
 
@@ -8,28 +8,6 @@
 #include <type_traits>
 
 namespace {
-
-template <class V>
-bool vector4_less(const V &p_a, const V &p_b) {
-	if (p_a.x != p_b.x) {
-		return p_a.x < p_b.x;
-	}
-	if (p_a.y != p_b.y) {
-		return p_a.y < p_b.y;
-	}
-	if (p_a.z != p_b.z) {
-		return p_a.z < p_b.z;
-	}
-	return p_a.w < p_b.w;
-}
-
-bool is_number(Variant::Type p_type) {
-	return p_type == Variant::INT || p_type == Variant::FLOAT;
-}
-
-double as_double(const Variant &p_value) {
-	return p_value.get_type() == Variant::INT ? static_cast<double>(VariantTraits<int64_t>::get(p_value)) : VariantTraits<double>::get(p_value);
-}
 
 template <class T>
 Variant make_value(const T &p_value) {
@@ -72,59 +50,6 @@ Vector<E> array_to_packed(const Array &p_array) {
 }
 
 } // namespace
-
-bool variant_less(const Variant &p_a, const Variant &p_b, bool *r_valid) {
-	const Variant::Type ta = p_a.get_type();
-	const Variant::Type tb = p_b.get_type();
-	if (r_valid != nullptr) {
-		*r_valid = true;
-	}
-	if (is_number(ta) && is_number(tb)) {
-		if (ta == Variant::INT && tb == Variant::INT) {
-			return VariantTraits<int64_t>::get(p_a) < VariantTraits<int64_t>::get(p_b);
-		}
-		return as_double(p_a) < as_double(p_b);
-	}
-	if (ta == tb) {
-		switch (ta) {
-			case Variant::BOOL:
-				return !VariantTraits<bool>::get(p_a) && VariantTraits<bool>::get(p_b);
-			case Variant::STRING:
-				return VariantTraits<String>::get(p_a) < VariantTraits<String>::get(p_b);
-			case Variant::STRING_NAME:
-				return String(VariantTraits<StringName>::get(p_a)) < String(VariantTraits<StringName>::get(p_b));
-			case Variant::RID:
-				return VariantTraits<::RID>::get(p_a) < VariantTraits<::RID>::get(p_b);
-			case Variant::ARRAY:
-				return VariantTraits<Array>::get(p_a) < VariantTraits<Array>::get(p_b);
-			case Variant::VECTOR2:
-				return VariantTraits<Vector2>::get(p_a) < VariantTraits<Vector2>::get(p_b);
-			case Variant::VECTOR2I:
-				return VariantTraits<Vector2i>::get(p_a) < VariantTraits<Vector2i>::get(p_b);
-			case Variant::VECTOR3:
-				return VariantTraits<Vector3>::get(p_a) < VariantTraits<Vector3>::get(p_b);
-			case Variant::VECTOR3I:
-				return VariantTraits<Vector3i>::get(p_a) < VariantTraits<Vector3i>::get(p_b);
-			case Variant::VECTOR4:
-				return vector4_less(VariantTraits<Vector4>::get(p_a), VariantTraits<Vector4>::get(p_b));
-			case Variant::VECTOR4I:
-				return vector4_less(VariantTraits<Vector4i>::get(p_a), VariantTraits<Vector4i>::get(p_b));
-			default:
-				break;
-		}
-	}
-	if (r_valid != nullptr) {
-		*r_valid = false;
-	}
-	return false;
-}
-
-bool variant_general_less(const Variant &p_a, const Variant &p_b) {
-	if (p_a.get_type() != p_b.get_type()) {
-		return p_a.get_type() < p_b.get_type();
-	}
-	return variant_less(p_a, p_b);
-}
 
 bool variant_construct_strict(Variant::Type p_type, const Variant &p_value, Variant &r_out) {
 	r_out = Variant();

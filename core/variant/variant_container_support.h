@@ -1,23 +1,13 @@
 #pragma once
 
 // Value operations the containers need that belong to other parts of the
-// value machinery and are not built yet: the less-than of the operator
-// table, strict construction of one type from another, default values of
-// a type, and duplication of a value. Each is the least the containers
-// need, kept here in one place so that it is replaced wholesale once the
-// operator table, the constructor registry and resource duplication exist.
+// value machinery and are not built yet: strict construction of one type
+// from another, default values of a type, and duplication of a value. Each
+// is the least the containers need, kept here in one place so that it is
+// replaced wholesale once the constructor registry and resource
+// duplication exist.
 
 #include "core/variant/variant.h"
-
-/// The operator table's `OP_LESS` for the pairs it defines: bool/bool,
-/// int and float in any mix, String/String, StringName/StringName (by
-/// text), RID/RID, Array/Array, and each integer and float vector with its
-/// own type. `r_valid` is false (and the answer false) for any other pair.
-/// To be replaced by `Variant::evaluate(OP_LESS, ...)`.
-bool variant_less(const Variant &p_a, const Variant &p_b, bool *r_valid = nullptr);
-
-/// The general order: different types by type number, else `variant_less`.
-bool variant_general_less(const Variant &p_a, const Variant &p_b);
 
 /// Builds a value of `p_type` from `p_value` where the strict conversion
 /// table allows it (numbers, vector kinds, names and text, colours, arrays

@@ -187,6 +187,29 @@ bool Variant::equals_for_hash(const Variant &p_other, int p_recursion_count, boo
 	if (type != p_other.type) {
 		return false;
 	}
+	switch (type) {
+		case NIL:
+		case BOOL:
+		case NODE_PATH:
+		case RID:
+		case OBJECT:
+		case CALLABLE:
+		case SIGNAL:
+		case PACKED_BYTE_ARRAY:
+		case PACKED_INT32_ARRAY:
+		case PACKED_INT64_ARRAY:
+		case PACKED_STRING_ARRAY: {
+			// These follow the "==" of the operator table, which knows their
+			// finer points (an object freed since counts as null, so it is not
+			// told apart by a stale address).
+			Variant result;
+			bool valid = false;
+			evaluate(OP_EQUAL, *this, p_other, result, valid);
+			return valid && result.booleanize();
+		}
+		default:
+			break;
+	}
 	return variant_visit_type(type, [&]<class T>() -> bool {
 		if constexpr (std::is_void_v<T>) {
 			return false;
@@ -200,7 +223,7 @@ bool Variant::equals_for_hash(const Variant &p_other, int p_recursion_count, boo
 			} else if constexpr (is_float_components<T>) {
 				return float_components_equal(a, b);
 			} else if constexpr (std::is_same_v<T, VariantObject>) {
-				return a.obj == b.obj;
+				return false; // Compared by the operator table above.
 			} else if constexpr (std::is_same_v<T, Array> || std::is_same_v<T, Dictionary>) {
 				return a.recursive_equal(b, p_recursion_count + 1);
 			} else if constexpr (VariantTraits<T>::KIND == VariantPayloadKind::PACKED) {

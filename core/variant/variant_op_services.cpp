@@ -75,6 +75,10 @@ ArrayOrder array_compare(const Array &p_a, const Array &p_b, int p_depth) {
 
 } // namespace
 
+bool array_less(const Array &p_a, const Array &p_b) {
+	return op_services::array_less(p_a, p_b, 0);
+}
+
 namespace op_services {
 
 bool array_less(const Array &p_a, const Array &p_b, int p_depth) {

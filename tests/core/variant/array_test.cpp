@@ -10,6 +10,7 @@
 #include "tests/core/report_capture.h"
 #include "tests/core/string/name_table_environment.h"
 #include "tests/core/variant/function_callable.h"
+#include "tests/core/variant/variant_tables_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,7 @@ TEST(Array, AssignConvertsOrRefusesWithoutPartialChanges) {
 }
 
 TEST(Array, DefaultSortAndBinarySearch) {
+	ensure_variant_tables();
 	for (int n : { 0, 1, 16, 17, 1000 }) {
 		SCOPED_TRACE(n);
 		Array sorted, reversed, equal;
@@ -435,6 +437,7 @@ TEST(Array, FunctionalHelpersSurviveACallableThatClearsTheArray) {
 }
 
 TEST(Array, MinAndMax) {
+	ensure_variant_tables();
 	EXPECT_EQ(int64_t(ints({ 3, 1, 2 }).min()), 1);
 	EXPECT_EQ(int64_t(ints({ 3, 1, 2 }).max()), 3);
 	Array mixed;
@@ -498,6 +501,7 @@ TEST(Array, RecursiveEqualPastTheLimitAnswersFalse) {
 }
 
 TEST(Array, Ordering) {
+	ensure_variant_tables();
 	EXPECT_TRUE(ints({ 1, 2 }) < ints({ 1, 3 }));
 	EXPECT_TRUE(ints({ 1, 2 }) < ints({ 1, 2, 0 }));
 	EXPECT_FALSE(ints({ 2 }) < ints({ 1, 5 }));

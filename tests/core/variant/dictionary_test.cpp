@@ -10,6 +10,7 @@
 
 #include "tests/core/report_capture.h"
 #include "tests/core/string/name_table_environment.h"
+#include "tests/core/variant/variant_tables_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,7 @@ TEST(Dictionary, AssignConvertsOrRefuses) {
 }
 
 TEST(Dictionary, SortIsStableByKey) {
+	ensure_variant_tables();
 	Dictionary d;
 	d.set(Variant(3), Variant());
 	d.set(Variant("s"), Variant());

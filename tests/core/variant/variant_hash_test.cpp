@@ -5,6 +5,7 @@
 
 #include "tests/core/report_capture.h"
 #include "tests/core/string/name_table_environment.h"
+#include "tests/core/variant/variant_tables_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,7 @@ TEST(VariantHash, VectorComponentsMatchNanWhateverTheMode) {
 }
 
 TEST(VariantHash, EqualValuesOfEveryKindHashAlike) {
+	ensure_variant_tables();
 	PackedByteArray bytes;
 	bytes.push_back(7);
 	const Variant pairs[][2] = {

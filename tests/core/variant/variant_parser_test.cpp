@@ -7,6 +7,7 @@
 #include "tests/core/error_capture.h"
 #include "tests/core/string/name_table_environment.h"
 #include "tests/core/variant/variant_parser_test_helpers.h"
+#include "tests/core/variant/variant_tables_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,7 @@ Vector<T> packed(std::initializer_list<T> p_values) {
 }
 
 TEST(VariantParserValues, EveryLiteralForm) {
+	ensure_variant_tables();
 	Transform2D t2;
 	t2.columns[0] = Vector2(1, 0);
 	t2.columns[1] = Vector2(0, 1);

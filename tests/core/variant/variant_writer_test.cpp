@@ -6,6 +6,7 @@
 #include "tests/core/error_capture.h"
 #include "tests/core/string/name_table_environment.h"
 #include "tests/core/variant/variant_parser_test_helpers.h"
+#include "tests/core/variant/variant_tables_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,7 @@ TEST(VariantWriter, RecursionLimit) {
 }
 
 TEST(VariantWriter, RoundTripEveryType) {
+	ensure_variant_tables();
 	for (const bool compat : { true, false }) {
 		for (const Variant &value : every_type_values()) {
 			const String text = VariantWriter::write_to_string(value, nullptr, nullptr, compat);
@@ -279,6 +281,7 @@ TEST(VariantWriter, RoundTripEveryType) {
 }
 
 TEST(VariantWriter, RoundTripNestedContainers) {
+	ensure_variant_tables();
 	const std::vector<Variant> values = every_type_values();
 	Array all;
 	Dictionary by_index;
