@@ -271,11 +271,46 @@ real_t AStarGrid2D::heuristic_distance(Heuristic p_heuristic, const Vector2i &p_
 	}
 }
 
+namespace {
+
+/// Offers a cost hook taking two cells to the grid's script, then to its
+/// extension class. True, with the cost in `r_cost`, when one answered; a
+/// failing script call counts as no answer.
+bool resolve_cell_cost(const AStarGrid2D *p_grid, const StringName &p_name, ExtensionOverrideSlot &p_slot, const Vector2i &p_a, const Vector2i &p_b, real_t &r_cost) {
+	// The hooks are const queries; only the script call needs a mutable object.
+	Object *self = const_cast<AStarGrid2D *>(p_grid);
+	const Variant args[2] = { Variant(p_a), Variant(p_b) };
+	const Variant *arg_pointers[2] = { &args[0], &args[1] };
+	Variant value;
+	if (call_script_override(self, p_name, arg_pointers, 2, value)) {
+		r_cost = real_t(double(value));
+		return true;
+	}
+	if (ExtensionVirtualCall call = find_extension_override(self, p_name, p_slot)) {
+		const void *raw_args[2] = { &p_a, &p_b };
+		double answer = 0.0;
+		call(self->_get_extension_instance(), raw_args, &answer);
+		r_cost = real_t(answer);
+		return true;
+	}
+	return false;
+}
+
+} // namespace
+
 real_t AStarGrid2D::_estimate_cost(const Vector2i &p_from_id, const Vector2i &p_end_id) const {
+	real_t overridden = 0;
+	if (resolve_cell_cost(this, SNAME("_estimate_cost"), estimate_cost_override, p_from_id, p_end_id, overridden)) {
+		return overridden;
+	}
 	return heuristic_distance(default_estimate_heuristic, p_from_id, p_end_id);
 }
 
 real_t AStarGrid2D::_compute_cost(const Vector2i &p_from_id, const Vector2i &p_to_id) const {
+	real_t overridden = 0;
+	if (resolve_cell_cost(this, SNAME("_compute_cost"), compute_cost_override, p_from_id, p_to_id, overridden)) {
+		return overridden;
+	}
 	return heuristic_distance(default_compute_heuristic, p_from_id, p_to_id);
 }
 
