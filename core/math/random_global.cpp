@@ -91,4 +91,16 @@ uint64_t get_random_seed() {
 	return g.pcg.get_seed();
 }
 
+uint64_t get_random_state() {
+	GlobalRandom &g = global_random();
+	std::lock_guard<std::mutex> guard(g.lock);
+	return g.pcg.get_state();
+}
+
+void set_random_state(uint64_t p_state) {
+	GlobalRandom &g = global_random();
+	std::lock_guard<std::mutex> guard(g.lock);
+	g.pcg.set_state(p_state);
+}
+
 } // namespace Math

@@ -35,5 +35,9 @@ int32_t random(int32_t p_from, int32_t p_to);
 double randfn(double p_mean, double p_deviation);
 /// The global generator's current seed.
 uint64_t get_random_seed();
+/// The global generator's state, to save and later resume a sequence.
+uint64_t get_random_state();
+/// Puts back a state read with `get_random_state` (the seed is unchanged).
+void set_random_state(uint64_t p_state);
 
 } // namespace Math
