@@ -105,7 +105,9 @@ void Dictionary::_ref(const Dictionary &p_from) const {
 }
 
 void Dictionary::_unref() const {
-	ERR_FAIL_NULL(_p);
+	if (_p == nullptr) {
+		return; // A handle being constructed has no block yet.
+	}
 	if (_p->refcount.unref()) {
 		memdelete(_p);
 	}

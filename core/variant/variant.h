@@ -643,6 +643,31 @@ public:
 
 	/// The pointer destructor of a type; null when raw values own nothing.
 	static PtrDestructor get_ptr_destructor(Type p_type);
+
+	// Operator table (variant_op.cpp, variant_op_*.gen.cpp). `evaluate` is
+	// declared with the other operator services above.
+
+	/// Generic evaluator: reads both values, writes the result (which may be
+	/// one of the operands) and the validity flag.
+	using OperatorEvaluator = void (*)(const Variant &p_left, const Variant &p_right, Variant &r_result, bool &r_valid);
+	/// Validated evaluator: operands of exactly the slot's types; the result
+	/// already holds the slot's result type and is written in place.
+	using ValidatedOperatorEvaluator = void (*)(const Variant *p_left, const Variant *p_right, Variant *r_result);
+	/// Pointer evaluator on raw values (the extension interface's layout).
+	using PtrOperatorEvaluator = void (*)(const void *p_left, const void *p_right, void *r_result);
+
+	/// The slot's result type; `NIL` for an undefined combination.
+	static Type get_operator_return_type(Operator p_operator, Type p_type_a, Type p_type_b);
+	/// The slot's validated evaluator, null for an undefined combination.
+	static ValidatedOperatorEvaluator get_validated_operator_evaluator(Operator p_operator, Type p_type_a, Type p_type_b);
+	/// The slot's pointer evaluator, null for an undefined combination.
+	static PtrOperatorEvaluator get_ptr_operator_evaluator(Operator p_operator, Type p_type_a, Type p_type_b);
+	/// The operator's display name ("==", "unary-", "in", ...).
+	static String get_operator_name(Operator p_op);
+	/// Clears and fills the operator table. Start-up only, main thread.
+	static void register_operators();
+	/// Empties the operator table (every slot undefined again).
+	static void unregister_operators();
 };
 
 /// Hash-map hasher for `Variant` keys.

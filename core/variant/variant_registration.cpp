@@ -13,6 +13,7 @@ void register_variant_tables() {
 		return;
 	}
 	tables_registered = true;
+	Variant::register_operators();
 	Variant::register_constructors();
 	register_named_members();
 	register_indexed_accessors();
@@ -27,4 +28,5 @@ void unregister_variant_tables() {
 	tables_registered = false;
 	unregister_named_members();
 	Variant::unregister_constructors();
+	Variant::unregister_operators();
 }

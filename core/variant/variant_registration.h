@@ -1,6 +1,6 @@
 #pragma once
 
-// Start-up and shut-down of the `Variant` tables (constructors, member access,
+// Start-up and shut-down of the `Variant` tables (operators, constructors, member access,
 // destructors, and the other topics' tables as they join). Called once, on
 // the main thread, before any other thread reads a table; the name table must
 // be set up first (members are interned names).

@@ -5,6 +5,8 @@
 #include "tests/core/report_capture.h"
 #include "tests/core/string/name_table_environment.h"
 
+#include "core/variant/variant_tables_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +22,7 @@ Array array_of(std::initializer_list<Variant> p_values) {
 }
 
 TEST(VariantOrdering, ArrayOrderTable) {
+	ensure_variant_tables();
 	struct Row {
 		Array a;
 		Array b;
@@ -48,6 +51,7 @@ TEST(VariantOrdering, ArrayOrderTable) {
 }
 
 TEST(VariantOrdering, CyclicArraysCompareInFiniteTime) {
+	ensure_variant_tables();
 	Array a;
 	a.push_back(Variant(a));
 	EXPECT_FALSE(array_less(a, a));
@@ -65,6 +69,7 @@ TEST(VariantOrdering, CyclicArraysCompareInFiniteTime) {
 }
 
 TEST(VariantOrdering, Inequality) {
+	ensure_variant_tables();
 	EXPECT_TRUE(Variant(1) != Variant(1.0));
 	EXPECT_FALSE(Variant(String("a")) != Variant(String("a")));
 	EXPECT_TRUE(Variant(String("a")) != Variant(String("b")));
@@ -75,6 +80,7 @@ TEST(VariantOrdering, Inequality) {
 }
 
 TEST(VariantOrdering, KeyOrder) {
+	ensure_variant_tables();
 	EXPECT_TRUE(VariantKeyOrder::compare(Variant(String("a")), Variant(StringName("b"))));
 	EXPECT_FALSE(VariantKeyOrder::compare(Variant(StringName("b")), Variant(String("a"))));
 	EXPECT_TRUE(VariantKeyOrder::compare(Variant(5), Variant(String("a"))));
@@ -88,6 +94,7 @@ TEST(VariantOrdering, KeyOrder) {
 }
 
 TEST(VariantOrdering, EvaluateComparisons) {
+	ensure_variant_tables();
 	struct Row {
 		Variant::Operator op;
 		Variant a;
@@ -121,6 +128,7 @@ TEST(VariantOrdering, EvaluateComparisons) {
 }
 
 TEST(VariantTypeLookup, EveryNameRoundTrips) {
+	ensure_variant_tables();
 	const char *names[Variant::VARIANT_MAX] = { "Nil", "bool", "int", "float", "String", "Vector2", "Vector2i", "Rect2",
 		"Rect2i", "Vector3", "Vector3i", "Transform2D", "Vector4", "Vector4i", "Plane", "Quaternion", "AABB", "Basis",
 		"Transform3D", "Projection", "Color", "StringName", "NodePath", "RID", "Object", "Callable", "Signal",
@@ -137,6 +145,7 @@ TEST(VariantTypeLookup, EveryNameRoundTrips) {
 }
 
 TEST(VariantTypeLookup, FreedFlag) {
+	ensure_variant_tables();
 	bool freed = true;
 	EXPECT_EQ(Variant(1).get_validated_object_with_freed_flag(freed), nullptr);
 	EXPECT_FALSE(freed);
@@ -146,6 +155,7 @@ TEST(VariantTypeLookup, FreedFlag) {
 }
 
 TEST(VariantContainerConversions, ArrayAndPacked) {
+	ensure_variant_tables();
 	PackedInt32Array ints;
 	ints.push_back(3);
 	ints.push_back(-4);
@@ -185,6 +195,7 @@ TEST(VariantContainerConversions, ArrayAndPacked) {
 }
 
 TEST(VariantContainerConversions, CallableSignalAndVectorsToArrays) {
+	ensure_variant_tables();
 	EXPECT_TRUE(Callable(Variant(5)).is_null());
 	const Callable callable(ObjectID(uint64_t(9)), StringName("run"));
 	EXPECT_EQ(Callable(Variant(callable)), callable);
