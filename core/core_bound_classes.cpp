@@ -2,6 +2,7 @@
 
 #include "core/math/a_star.h"
 #include "core/math/a_star_grid_2d.h"
+#include "core/math/expression.h"
 #include "core/math/random_number_generator.h"
 #include "core/object/class_db.h"
 #include "core/os/main_loop.h"
@@ -14,4 +15,5 @@ void register_core_bound_classes() {
 	ClassDB::register_class<AStarGrid2D>();
 	ClassDB::register_class<RandomNumberGenerator>();
 	ClassDB::register_class<MainLoop>();
+	ClassDB::register_class<Expression>();
 }
