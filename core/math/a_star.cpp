@@ -3,8 +3,11 @@
 #include "core/error/error_macros.h"
 #include "core/math/a_star_open_list.h"
 #include "core/math/math_funcs.h"
-#include "core/math/path_message_format.h"
+#include "core/string/vformat.h"
 #include "core/os/memory.h"
+#include "core/variant/variant.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -18,6 +21,49 @@ real_t squared_distance(const Vector3 &p_a, const Vector3 &p_b) {
 
 Vector3 to_3d(const Vector2 &p_position) {
 	return Vector3(p_position.x, p_position.y, 0);
+}
+
+/// Offers a hook taking two point ids to the object's script, then to its
+/// extension class. True, with the answer in `r_value`, when one of them
+/// answered; a failing script call counts as no answer. An extension answer
+/// arrives as `TExtension` (a double for costs, a byte for the filter).
+template <typename TExtension>
+bool resolve_id_hook(Object *p_self, const StringName &p_name, ExtensionOverrideSlot &p_slot, int64_t p_a, int64_t p_b, Variant &r_value) {
+	const Variant args[2] = { Variant(p_a), Variant(p_b) };
+	const Variant *arg_pointers[2] = { &args[0], &args[1] };
+	if (call_script_override(p_self, p_name, arg_pointers, 2, r_value)) {
+		return true;
+	}
+	if (ExtensionVirtualCall call = find_extension_override(p_self, p_name, p_slot)) {
+		const void *raw_args[2] = { &p_a, &p_b };
+		TExtension answer = TExtension();
+		call(p_self->_get_extension_instance(), raw_args, &answer);
+		if constexpr (std::is_same_v<TExtension, double>) {
+			r_value = Variant(answer);
+		} else {
+			r_value = Variant(answer != 0);
+		}
+		return true;
+	}
+	return false;
+}
+
+bool resolve_cost(Object *p_self, const StringName &p_name, ExtensionOverrideSlot &p_slot, int64_t p_a, int64_t p_b, real_t &r_cost) {
+	Variant value;
+	if (!resolve_id_hook<double>(p_self, p_name, p_slot, p_a, p_b, value)) {
+		return false;
+	}
+	r_cost = real_t(double(value));
+	return true;
+}
+
+bool resolve_filter(Object *p_self, ExtensionOverrideSlot &p_slot, int64_t p_a, int64_t p_b, bool &r_drop) {
+	Variant value;
+	if (!resolve_id_hook<uint8_t>(p_self, SNAME("_filter_neighbor"), p_slot, p_a, p_b, value)) {
+		return false;
+	}
+	r_drop = !value.is_zero();
+	return true;
 }
 
 } // namespace
@@ -40,8 +86,8 @@ int64_t AStar3D::get_available_point_id() const {
 }
 
 void AStar3D::add_point(int64_t p_id, const Vector3 &p_position, real_t p_weight_scale) {
-	ERR_FAIL_COND_MSG(p_id < 0, path_message_format_int("Can't add a point with negative id: %d.", p_id));
-	ERR_FAIL_COND_MSG(p_weight_scale < 0.0, path_message_format_float("Can't add a point with weight scale less than 0.0: %f.", p_weight_scale));
+	ERR_FAIL_COND_MSG(p_id < 0, vformat("Can't add a point with negative id: %d.", p_id));
+	ERR_FAIL_COND_MSG(p_weight_scale < 0.0, vformat("Can't add a point with weight scale less than 0.0: %f.", p_weight_scale));
 
 	Point **existing = points.getptr(p_id);
 	if (existing) {
@@ -59,32 +105,32 @@ void AStar3D::add_point(int64_t p_id, const Vector3 &p_position, real_t p_weight
 
 Vector3 AStar3D::get_point_position(int64_t p_id) const {
 	Point *const *point_entry = points.getptr(p_id);
-	ERR_FAIL_COND_V_MSG(!point_entry, Vector3(), path_message_format_int("Can't get point's position. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_V_MSG(!point_entry, Vector3(), vformat("Can't get point's position. Point with id: %d doesn't exist.", p_id));
 	return (*point_entry)->position;
 }
 
 void AStar3D::set_point_position(int64_t p_id, const Vector3 &p_position) {
 	Point **point_entry = points.getptr(p_id);
-	ERR_FAIL_COND_MSG(!point_entry, path_message_format_int("Can't set point's position. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_MSG(!point_entry, vformat("Can't set point's position. Point with id: %d doesn't exist.", p_id));
 	(*point_entry)->position = p_position;
 }
 
 real_t AStar3D::get_point_weight_scale(int64_t p_id) const {
 	Point *const *point_entry = points.getptr(p_id);
-	ERR_FAIL_COND_V_MSG(!point_entry, 0, path_message_format_int("Can't get point's weight scale. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_V_MSG(!point_entry, 0, vformat("Can't get point's weight scale. Point with id: %d doesn't exist.", p_id));
 	return (*point_entry)->weight_scale;
 }
 
 void AStar3D::set_point_weight_scale(int64_t p_id, real_t p_weight_scale) {
 	Point **point_entry = points.getptr(p_id);
-	ERR_FAIL_COND_MSG(!point_entry, path_message_format_int("Can't set point's weight scale. Point with id: %d doesn't exist.", p_id));
-	ERR_FAIL_COND_MSG(p_weight_scale < 0.0, path_message_format_float("Can't set point's weight scale less than 0.0: %f.", p_weight_scale));
+	ERR_FAIL_COND_MSG(!point_entry, vformat("Can't set point's weight scale. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_MSG(p_weight_scale < 0.0, vformat("Can't set point's weight scale less than 0.0: %f.", p_weight_scale));
 	(*point_entry)->weight_scale = p_weight_scale;
 }
 
 void AStar3D::remove_point(int64_t p_id) {
 	Point **point_entry = points.getptr(p_id);
-	ERR_FAIL_COND_MSG(!point_entry, path_message_format_int("Can't remove point. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_MSG(!point_entry, vformat("Can't remove point. Point with id: %d doesn't exist.", p_id));
 	Point *point = *point_entry;
 
 	for (KeyValue<int64_t, Point *> &entry : point->neighbours) {
@@ -109,7 +155,7 @@ bool AStar3D::has_point(int64_t p_id) const {
 
 Vector<int64_t> AStar3D::get_point_connections(int64_t p_id) {
 	Point **p_entry = points.getptr(p_id);
-	ERR_FAIL_COND_V_MSG(!p_entry, Vector<int64_t>(), path_message_format_int("Can't get point's connections. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_V_MSG(!p_entry, Vector<int64_t>(), vformat("Can't get point's connections. Point with id: %d doesn't exist.", p_id));
 
 	Vector<int64_t> ids;
 	ids.resize((*p_entry)->neighbours.size());
@@ -132,13 +178,13 @@ Vector<int64_t> AStar3D::get_point_ids() {
 
 void AStar3D::set_point_disabled(int64_t p_id, bool p_disabled) {
 	Point **p_entry = points.getptr(p_id);
-	ERR_FAIL_COND_MSG(!p_entry, path_message_format_int("Can't set if point is disabled. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_MSG(!p_entry, vformat("Can't set if point is disabled. Point with id: %d doesn't exist.", p_id));
 	(*p_entry)->enabled = !p_disabled;
 }
 
 bool AStar3D::is_point_disabled(int64_t p_id) const {
 	Point *const *p_entry = points.getptr(p_id);
-	ERR_FAIL_COND_V_MSG(!p_entry, false, path_message_format_int("Can't get if point is disabled. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_V_MSG(!p_entry, false, vformat("Can't get if point is disabled. Point with id: %d doesn't exist.", p_id));
 	return !(*p_entry)->enabled;
 }
 
@@ -153,11 +199,11 @@ bool AStar3D::is_neighbor_filter_enabled() const {
 // Connections -------------------------------------------------------------------
 
 void AStar3D::connect_points(int64_t p_id, int64_t p_with_id, bool p_bidirectional) {
-	ERR_FAIL_COND_MSG(p_id == p_with_id, path_message_format_int("Can't connect point with id: %d to itself.", p_id));
+	ERR_FAIL_COND_MSG(p_id == p_with_id, vformat("Can't connect point with id: %d to itself.", p_id));
 	Point **a_entry = points.getptr(p_id);
-	ERR_FAIL_COND_MSG(!a_entry, path_message_format_int("Can't connect points. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_MSG(!a_entry, vformat("Can't connect points. Point with id: %d doesn't exist.", p_id));
 	Point **b_entry = points.getptr(p_with_id);
-	ERR_FAIL_COND_MSG(!b_entry, path_message_format_int("Can't connect points. Point with id: %d doesn't exist.", p_with_id));
+	ERR_FAIL_COND_MSG(!b_entry, vformat("Can't connect points. Point with id: %d doesn't exist.", p_with_id));
 	Point *a = *a_entry;
 	Point *b = *b_entry;
 
@@ -186,9 +232,9 @@ void AStar3D::connect_points(int64_t p_id, int64_t p_with_id, bool p_bidirection
 
 void AStar3D::disconnect_points(int64_t p_id, int64_t p_with_id, bool p_bidirectional) {
 	Point **a_entry = points.getptr(p_id);
-	ERR_FAIL_COND_MSG(!a_entry, path_message_format_int("Can't disconnect points. Point with id: %d doesn't exist.", p_id));
+	ERR_FAIL_COND_MSG(!a_entry, vformat("Can't disconnect points. Point with id: %d doesn't exist.", p_id));
 	Point **b_entry = points.getptr(p_with_id);
-	ERR_FAIL_COND_MSG(!b_entry, path_message_format_int("Can't disconnect points. Point with id: %d doesn't exist.", p_with_id));
+	ERR_FAIL_COND_MSG(!b_entry, vformat("Can't disconnect points. Point with id: %d doesn't exist.", p_with_id));
 	Point *a = *a_entry;
 	Point *b = *b_entry;
 
@@ -242,7 +288,7 @@ int64_t AStar3D::get_point_capacity() const {
 }
 
 void AStar3D::reserve_space(int64_t p_num_nodes) {
-	ERR_FAIL_COND_MSG(p_num_nodes <= 0, path_message_format_int("New capacity must be greater than 0, new was: %d.", p_num_nodes));
+	ERR_FAIL_COND_MSG(p_num_nodes <= 0, vformat("New capacity must be greater than 0, new was: %d.", p_num_nodes));
 	// The table's slot count is 32-bit; a larger request could never be met.
 	const uint32_t wanted = p_num_nodes > int64_t(UINT32_MAX / 2) ? UINT32_MAX / 2 : uint32_t(p_num_nodes);
 	points.reserve(wanted);
@@ -410,9 +456,9 @@ Vector<TValue> collect_path(TPoint *p_begin, TPoint *p_end, TExtract p_extract) 
 
 Vector<Vector3> AStar3D::get_point_path(int64_t p_from_id, int64_t p_to_id, bool p_allow_partial_path) {
 	Point **a_entry = points.getptr(p_from_id);
-	ERR_FAIL_COND_V_MSG(!a_entry, Vector<Vector3>(), path_message_format_int("Can't get point path. Point with id: %d doesn't exist.", p_from_id));
+	ERR_FAIL_COND_V_MSG(!a_entry, Vector<Vector3>(), vformat("Can't get point path. Point with id: %d doesn't exist.", p_from_id));
 	Point **b_entry = points.getptr(p_to_id);
-	ERR_FAIL_COND_V_MSG(!b_entry, Vector<Vector3>(), path_message_format_int("Can't get point path. Point with id: %d doesn't exist.", p_to_id));
+	ERR_FAIL_COND_V_MSG(!b_entry, Vector<Vector3>(), vformat("Can't get point path. Point with id: %d doesn't exist.", p_to_id));
 	Point *a = *a_entry;
 	Point *b = *b_entry;
 
@@ -429,9 +475,9 @@ Vector<Vector3> AStar3D::get_point_path(int64_t p_from_id, int64_t p_to_id, bool
 
 Vector<int64_t> AStar3D::get_id_path(int64_t p_from_id, int64_t p_to_id, bool p_allow_partial_path) {
 	Point **a_entry = points.getptr(p_from_id);
-	ERR_FAIL_COND_V_MSG(!a_entry, Vector<int64_t>(), path_message_format_int("Can't get id path. Point with id: %d doesn't exist.", p_from_id));
+	ERR_FAIL_COND_V_MSG(!a_entry, Vector<int64_t>(), vformat("Can't get id path. Point with id: %d doesn't exist.", p_from_id));
 	Point **b_entry = points.getptr(p_to_id);
-	ERR_FAIL_COND_V_MSG(!b_entry, Vector<int64_t>(), path_message_format_int("Can't get id path. Point with id: %d doesn't exist.", p_to_id));
+	ERR_FAIL_COND_V_MSG(!b_entry, Vector<int64_t>(), vformat("Can't get id path. Point with id: %d doesn't exist.", p_to_id));
 	Point *a = *a_entry;
 	Point *b = *b_entry;
 
@@ -452,23 +498,33 @@ Vector<int64_t> AStar3D::get_id_path(int64_t p_from_id, int64_t p_to_id, bool p_
 // Cost hooks --------------------------------------------------------------------
 
 real_t AStar3D::_estimate_cost(int64_t p_from_id, int64_t p_end_id) {
+	real_t overridden = 0;
+	if (resolve_cost(this, SNAME("_estimate_cost"), estimate_cost_override, p_from_id, p_end_id, overridden)) {
+		return overridden;
+	}
 	Point **from_entry = points.getptr(p_from_id);
-	ERR_FAIL_COND_V_MSG(!from_entry, 0, path_message_format_int("Can't estimate cost. Point with id: %d doesn't exist.", p_from_id));
+	ERR_FAIL_COND_V_MSG(!from_entry, 0, vformat("Can't estimate cost. Point with id: %d doesn't exist.", p_from_id));
 	Point **end_entry = points.getptr(p_end_id);
-	ERR_FAIL_COND_V_MSG(!end_entry, 0, path_message_format_int("Can't estimate cost. Point with id: %d doesn't exist.", p_end_id));
+	ERR_FAIL_COND_V_MSG(!end_entry, 0, vformat("Can't estimate cost. Point with id: %d doesn't exist.", p_end_id));
 	return Math::sqrt(squared_distance((*from_entry)->position, (*end_entry)->position));
 }
 
 real_t AStar3D::_compute_cost(int64_t p_from_id, int64_t p_to_id) {
+	real_t overridden = 0;
+	if (resolve_cost(this, SNAME("_compute_cost"), compute_cost_override, p_from_id, p_to_id, overridden)) {
+		return overridden;
+	}
 	Point **from_entry = points.getptr(p_from_id);
-	ERR_FAIL_COND_V_MSG(!from_entry, 0, path_message_format_int("Can't compute cost. Point with id: %d doesn't exist.", p_from_id));
+	ERR_FAIL_COND_V_MSG(!from_entry, 0, vformat("Can't compute cost. Point with id: %d doesn't exist.", p_from_id));
 	Point **to_entry = points.getptr(p_to_id);
-	ERR_FAIL_COND_V_MSG(!to_entry, 0, path_message_format_int("Can't compute cost. Point with id: %d doesn't exist.", p_to_id));
+	ERR_FAIL_COND_V_MSG(!to_entry, 0, vformat("Can't compute cost. Point with id: %d doesn't exist.", p_to_id));
 	return Math::sqrt(squared_distance((*from_entry)->position, (*to_entry)->position));
 }
 
 bool AStar3D::_filter_neighbor(int64_t p_from_id, int64_t p_neighbor_id) {
-	return false;
+	bool drop = false;
+	resolve_filter(this, filter_neighbor_override, p_from_id, p_neighbor_id, drop);
+	return drop;
 }
 
 // AStar2D -----------------------------------------------------------------------
@@ -497,9 +553,9 @@ Vector2 AStar2D::get_closest_position_in_segment(const Vector2 &p_to_position) c
 
 Vector<Vector2> AStar2D::get_point_path(int64_t p_from_id, int64_t p_to_id, bool p_allow_partial_path) {
 	AStar3D::Point **a_entry = astar.points.getptr(p_from_id);
-	ERR_FAIL_COND_V_MSG(!a_entry, Vector<Vector2>(), path_message_format_int("Can't get point path. Point with id: %d doesn't exist.", p_from_id));
+	ERR_FAIL_COND_V_MSG(!a_entry, Vector<Vector2>(), vformat("Can't get point path. Point with id: %d doesn't exist.", p_from_id));
 	AStar3D::Point **b_entry = astar.points.getptr(p_to_id);
-	ERR_FAIL_COND_V_MSG(!b_entry, Vector<Vector2>(), path_message_format_int("Can't get point path. Point with id: %d doesn't exist.", p_to_id));
+	ERR_FAIL_COND_V_MSG(!b_entry, Vector<Vector2>(), vformat("Can't get point path. Point with id: %d doesn't exist.", p_to_id));
 	AStar3D::Point *a = *a_entry;
 	AStar3D::Point *b = *b_entry;
 
@@ -516,9 +572,9 @@ Vector<Vector2> AStar2D::get_point_path(int64_t p_from_id, int64_t p_to_id, bool
 
 Vector<int64_t> AStar2D::get_id_path(int64_t p_from_id, int64_t p_to_id, bool p_allow_partial_path) {
 	AStar3D::Point **a_entry = astar.points.getptr(p_from_id);
-	ERR_FAIL_COND_V_MSG(!a_entry, Vector<int64_t>(), path_message_format_int("Can't get id path. Point with id: %d doesn't exist.", p_from_id));
+	ERR_FAIL_COND_V_MSG(!a_entry, Vector<int64_t>(), vformat("Can't get id path. Point with id: %d doesn't exist.", p_from_id));
 	AStar3D::Point **to_entry = astar.points.getptr(p_to_id);
-	ERR_FAIL_COND_V_MSG(!to_entry, Vector<int64_t>(), path_message_format_int("Can't get id path. Point with id: %d doesn't exist.", p_to_id));
+	ERR_FAIL_COND_V_MSG(!to_entry, Vector<int64_t>(), vformat("Can't get id path. Point with id: %d doesn't exist.", p_to_id));
 	AStar3D::Point *a = *a_entry;
 	AStar3D::Point *b = *to_entry;
 
@@ -537,21 +593,31 @@ Vector<int64_t> AStar2D::get_id_path(int64_t p_from_id, int64_t p_to_id, bool p_
 }
 
 real_t AStar2D::_estimate_cost(int64_t p_from_id, int64_t p_end_id) {
+	real_t overridden = 0;
+	if (resolve_cost(this, SNAME("_estimate_cost"), estimate_cost_override, p_from_id, p_end_id, overridden)) {
+		return overridden;
+	}
 	AStar3D::Point **from_entry = astar.points.getptr(p_from_id);
-	ERR_FAIL_COND_V_MSG(!from_entry, 0, path_message_format_int("Can't estimate cost. Point with id: %d doesn't exist.", p_from_id));
+	ERR_FAIL_COND_V_MSG(!from_entry, 0, vformat("Can't estimate cost. Point with id: %d doesn't exist.", p_from_id));
 	AStar3D::Point **end_entry = astar.points.getptr(p_end_id);
-	ERR_FAIL_COND_V_MSG(!end_entry, 0, path_message_format_int("Can't estimate cost. Point with id: %d doesn't exist.", p_end_id));
+	ERR_FAIL_COND_V_MSG(!end_entry, 0, vformat("Can't estimate cost. Point with id: %d doesn't exist.", p_end_id));
 	return Math::sqrt(squared_distance((*from_entry)->position, (*end_entry)->position));
 }
 
 real_t AStar2D::_compute_cost(int64_t p_from_id, int64_t p_to_id) {
+	real_t overridden = 0;
+	if (resolve_cost(this, SNAME("_compute_cost"), compute_cost_override, p_from_id, p_to_id, overridden)) {
+		return overridden;
+	}
 	AStar3D::Point **from_entry = astar.points.getptr(p_from_id);
-	ERR_FAIL_COND_V_MSG(!from_entry, 0, path_message_format_int("Can't compute cost. Point with id: %d doesn't exist.", p_from_id));
+	ERR_FAIL_COND_V_MSG(!from_entry, 0, vformat("Can't compute cost. Point with id: %d doesn't exist.", p_from_id));
 	AStar3D::Point **to_entry = astar.points.getptr(p_to_id);
-	ERR_FAIL_COND_V_MSG(!to_entry, 0, path_message_format_int("Can't compute cost. Point with id: %d doesn't exist.", p_to_id));
+	ERR_FAIL_COND_V_MSG(!to_entry, 0, vformat("Can't compute cost. Point with id: %d doesn't exist.", p_to_id));
 	return Math::sqrt(squared_distance((*from_entry)->position, (*to_entry)->position));
 }
 
 bool AStar2D::_filter_neighbor(int64_t p_from_id, int64_t p_neighbor_id) {
-	return false;
+	bool drop = false;
+	resolve_filter(this, filter_neighbor_override, p_from_id, p_neighbor_id, drop);
+	return drop;
 }

@@ -10,14 +10,19 @@
 // equals the current one. So a search touches only the points it reaches.
 //
 // Cost hooks: `_estimate_cost`, `_compute_cost` and `_filter_neighbor` are
-// virtual. Their defaults are the Euclidean distance and "keep every
-// neighbour"; a subclass (and later the script binding layer) overrides them.
-// A hook runs inside a search and must not edit the graph being searched.
+// virtual, and can also be overridden by name from a script or a native
+// extension class ("_estimate_cost", "_compute_cost", "_filter_neighbor"):
+// the base implementations ask the object's script first, then its extension
+// class, and only then apply the defaults (the Euclidean distance and "keep
+// every neighbour"). A hook runs inside a search and must not edit the graph
+// being searched.
 //
 // Not synchronised: one object is used by one thread at a time, and a path
 // query writes into the graph.
 
 #include "core/math/vector2.h"
+#include "core/object/ref_counted.h"
+#include "core/object/script_override.h"
 #include "core/math/vector3.h"
 #include "core/templates/a_hash_map.h"
 #include "core/templates/hash_set.h"
@@ -30,7 +35,8 @@
 class AStar2D;
 
 /// A graph of points with ids ≥ 0 and 3D positions, answering A* path queries.
-class AStar3D {
+class AStar3D : public RefCounted {
+	ORMCLASS(AStar3D, RefCounted);
 	friend class AStar2D;
 
 public:
@@ -105,7 +111,7 @@ public:
 	AStar3D() = default;
 	AStar3D(const AStar3D &) = delete;
 	AStar3D &operator=(const AStar3D &) = delete;
-	virtual ~AStar3D();
+	~AStar3D() override;
 
 	// Points ----------------------------------------------------------------------
 
@@ -191,7 +197,19 @@ public:
 	/// The search counter: raised once by every search.
 	uint64_t get_search_pass() const { return search_pass; }
 
+protected:
+	static void _bind_methods();
+	/// The two-argument path queries of older scripts.
+	static void _bind_compatibility_methods();
+	Vector<Vector3> _get_point_path_bind_compat(int64_t p_from_id, int64_t p_to_id) { return get_point_path(p_from_id, p_to_id, false); }
+	Vector<int64_t> _get_id_path_bind_compat(int64_t p_from_id, int64_t p_to_id) { return get_id_path(p_from_id, p_to_id, false); }
+
 private:
+	/// Extension implementations of the three hooks, looked up once each.
+	ExtensionOverrideSlot filter_neighbor_override;
+	ExtensionOverrideSlot estimate_cost_override;
+	ExtensionOverrideSlot compute_cost_override;
+
 	/// The id `get_available_point_id` offers next.
 	mutable int64_t free_id_hint = 0;
 	uint64_t search_pass = 1;
@@ -208,12 +226,14 @@ private:
 
 /// The 2D form of `AStar3D`: the same graph with positions (x, y, 0). Its
 /// searches consult its own cost hooks, never those of the wrapped graph.
-class AStar2D {
+class AStar2D : public RefCounted {
+	ORMCLASS(AStar2D, RefCounted);
+
 public:
 	AStar2D() = default;
 	AStar2D(const AStar2D &) = delete;
 	AStar2D &operator=(const AStar2D &) = delete;
-	virtual ~AStar2D() = default;
+	~AStar2D() override = default;
 
 	int64_t get_available_point_id() const { return astar.get_available_point_id(); }
 	void add_point(int64_t p_id, const Vector2 &p_position, real_t p_weight_scale = 1.0f);
@@ -260,7 +280,18 @@ public:
 	/// The wrapped graph (read-only; for inspection of search results).
 	const AStar3D &get_graph() const { return astar; }
 
+protected:
+	static void _bind_methods();
+	/// The two-argument path queries of older scripts.
+	static void _bind_compatibility_methods();
+	Vector<Vector2> _get_point_path_bind_compat(int64_t p_from_id, int64_t p_to_id) { return get_point_path(p_from_id, p_to_id, false); }
+	Vector<int64_t> _get_id_path_bind_compat(int64_t p_from_id, int64_t p_to_id) { return get_id_path(p_from_id, p_to_id, false); }
+
 private:
-	/// Holds every point, segment and search counter of this graph.
+	/// Holds every point, segment and search counter of this graph. Its own
+	/// hooks are never consulted: searches resolve them on this object.
 	AStar3D astar;
+	ExtensionOverrideSlot filter_neighbor_override;
+	ExtensionOverrideSlot estimate_cost_override;
+	ExtensionOverrideSlot compute_cost_override;
 };

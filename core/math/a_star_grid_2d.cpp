@@ -3,7 +3,7 @@
 #include "core/error/error_macros.h"
 #include "core/math/a_star_open_list.h"
 #include "core/math/math_funcs.h"
-#include "core/math/path_message_format.h"
+#include "core/string/vformat.h"
 
 #include <atomic>
 #include <cmath>
@@ -165,32 +165,32 @@ void AStarGrid2D::set_default_estimate_heuristic(Heuristic p_heuristic) {
 
 void AStarGrid2D::set_point_solid(const Vector2i &p_id, bool p_solid) {
 	ERR_FAIL_COND_MSG(dirty, NOT_INITIALIZED);
-	ERR_FAIL_COND_MSG(!is_in_boundsv(p_id), path_message_format_cell("Can't set if point is disabled. Point %s out of bounds %s.", p_id, region));
+	ERR_FAIL_COND_MSG(!is_in_boundsv(p_id), vformat("Can't set if point is disabled. Point %s out of bounds %s.", p_id, region));
 	solid_mask[mask_index(p_id.x, p_id.y)] = p_solid;
 }
 
 bool AStarGrid2D::is_point_solid(const Vector2i &p_id) const {
 	ERR_FAIL_COND_V_MSG(dirty, false, NOT_INITIALIZED);
-	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_id), false, path_message_format_cell("Can't get if point is disabled. Point %s out of bounds %s.", p_id, region));
+	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_id), false, vformat("Can't get if point is disabled. Point %s out of bounds %s.", p_id, region));
 	return solid_mask[mask_index(p_id.x, p_id.y)];
 }
 
 void AStarGrid2D::set_point_weight_scale(const Vector2i &p_id, real_t p_weight_scale) {
 	ERR_FAIL_COND_MSG(dirty, NOT_INITIALIZED);
-	ERR_FAIL_COND_MSG(!is_in_boundsv(p_id), path_message_format_cell("Can't set point's weight scale. Point %s out of bounds %s.", p_id, region));
-	ERR_FAIL_COND_MSG(p_weight_scale < 0.0, path_message_format_float("Can't set point's weight scale less than 0.0: %f.", p_weight_scale));
+	ERR_FAIL_COND_MSG(!is_in_boundsv(p_id), vformat("Can't set point's weight scale. Point %s out of bounds %s.", p_id, region));
+	ERR_FAIL_COND_MSG(p_weight_scale < 0.0, vformat("Can't set point's weight scale less than 0.0: %f.", p_weight_scale));
 	point_at(p_id.x, p_id.y)->weight_scale = p_weight_scale;
 }
 
 real_t AStarGrid2D::get_point_weight_scale(const Vector2i &p_id) const {
 	ERR_FAIL_COND_V_MSG(dirty, 0, NOT_INITIALIZED);
-	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_id), 0, path_message_format_cell("Can't get point's weight scale. Point %s out of bounds %s.", p_id, region));
+	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_id), 0, vformat("Can't get point's weight scale. Point %s out of bounds %s.", p_id, region));
 	return const_cast<AStarGrid2D *>(this)->point_at(p_id.x, p_id.y)->weight_scale;
 }
 
 Vector2 AStarGrid2D::get_point_position(const Vector2i &p_id) const {
 	ERR_FAIL_COND_V_MSG(dirty, Vector2(), NOT_INITIALIZED);
-	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_id), Vector2(), path_message_format_cell("Can't get point's position. Point %s out of bounds %s.", p_id, region));
+	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_id), Vector2(), vformat("Can't get point's position. Point %s out of bounds %s.", p_id, region));
 	return const_cast<AStarGrid2D *>(this)->point_at(p_id.x, p_id.y)->position;
 }
 
@@ -210,7 +210,7 @@ void AStarGrid2D::fill_solid_region(const Rect2i &p_region, bool p_solid) {
 
 void AStarGrid2D::fill_weight_scale_region(const Rect2i &p_region, real_t p_weight_scale) {
 	ERR_FAIL_COND_MSG(dirty, NOT_INITIALIZED);
-	ERR_FAIL_COND_MSG(p_weight_scale < 0.0, path_message_format_float("Can't set point's weight scale less than 0.0: %f.", p_weight_scale));
+	ERR_FAIL_COND_MSG(p_weight_scale < 0.0, vformat("Can't set point's weight scale less than 0.0: %f.", p_weight_scale));
 	Vector2i begin;
 	Vector2i end;
 	if (!intersect_cells(region, p_region, begin, end)) {
@@ -271,11 +271,46 @@ real_t AStarGrid2D::heuristic_distance(Heuristic p_heuristic, const Vector2i &p_
 	}
 }
 
+namespace {
+
+/// Offers a cost hook taking two cells to the grid's script, then to its
+/// extension class. True, with the cost in `r_cost`, when one answered; a
+/// failing script call counts as no answer.
+bool resolve_cell_cost(const AStarGrid2D *p_grid, const StringName &p_name, ExtensionOverrideSlot &p_slot, const Vector2i &p_a, const Vector2i &p_b, real_t &r_cost) {
+	// The hooks are const queries; only the script call needs a mutable object.
+	Object *self = const_cast<AStarGrid2D *>(p_grid);
+	const Variant args[2] = { Variant(p_a), Variant(p_b) };
+	const Variant *arg_pointers[2] = { &args[0], &args[1] };
+	Variant value;
+	if (call_script_override(self, p_name, arg_pointers, 2, value)) {
+		r_cost = real_t(double(value));
+		return true;
+	}
+	if (ExtensionVirtualCall call = find_extension_override(self, p_name, p_slot)) {
+		const void *raw_args[2] = { &p_a, &p_b };
+		double answer = 0.0;
+		call(self->_get_extension_instance(), raw_args, &answer);
+		r_cost = real_t(answer);
+		return true;
+	}
+	return false;
+}
+
+} // namespace
+
 real_t AStarGrid2D::_estimate_cost(const Vector2i &p_from_id, const Vector2i &p_end_id) const {
+	real_t overridden = 0;
+	if (resolve_cell_cost(this, SNAME("_estimate_cost"), estimate_cost_override, p_from_id, p_end_id, overridden)) {
+		return overridden;
+	}
 	return heuristic_distance(default_estimate_heuristic, p_from_id, p_end_id);
 }
 
 real_t AStarGrid2D::_compute_cost(const Vector2i &p_from_id, const Vector2i &p_to_id) const {
+	real_t overridden = 0;
+	if (resolve_cell_cost(this, SNAME("_compute_cost"), compute_cost_override, p_from_id, p_to_id, overridden)) {
+		return overridden;
+	}
 	return heuristic_distance(default_compute_heuristic, p_from_id, p_to_id);
 }
 
@@ -593,8 +628,8 @@ Vector<TValue> collect_grid_path(const AStarGrid2D::GridPoint *p_begin, const AS
 
 Vector<Vector2> AStarGrid2D::get_point_path(const Vector2i &p_from_id, const Vector2i &p_to_id, bool p_allow_partial_path) {
 	ERR_FAIL_COND_V_MSG(dirty, Vector<Vector2>(), NOT_INITIALIZED);
-	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_from_id), Vector<Vector2>(), path_message_format_cell("Can't get id path. Point %s out of bounds %s.", p_from_id, region));
-	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_to_id), Vector<Vector2>(), path_message_format_cell("Can't get id path. Point %s out of bounds %s.", p_to_id, region));
+	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_from_id), Vector<Vector2>(), vformat("Can't get id path. Point %s out of bounds %s.", p_from_id, region));
+	ERR_FAIL_COND_V_MSG(!is_in_boundsv(p_to_id), Vector<Vector2>(), vformat("Can't get id path. Point %s out of bounds %s.", p_to_id, region));
 
 	GridPoint *a = point_at(p_from_id.x, p_from_id.y);
 	GridPoint *b = point_at(p_to_id.x, p_to_id.y);
@@ -611,9 +646,9 @@ Vector<Vector2> AStarGrid2D::get_point_path(const Vector2i &p_from_id, const Vec
 Vector<Vector2i> AStarGrid2D::get_id_path(const Vector2i &p_from_id, const Vector2i &p_to_id, bool p_allow_partial_path) {
 	GRID_FAIL_COND_V_MSG(dirty, Vector<Vector2i>(), "TypedArray<Vector2i>()", NOT_INITIALIZED);
 	GRID_FAIL_COND_V_MSG(!is_in_boundsv(p_from_id), Vector<Vector2i>(), "TypedArray<Vector2i>()",
-			path_message_format_cell("Can't get id path. Point %s out of bounds %s.", p_from_id, region));
+			vformat("Can't get id path. Point %s out of bounds %s.", p_from_id, region));
 	GRID_FAIL_COND_V_MSG(!is_in_boundsv(p_to_id), Vector<Vector2i>(), "TypedArray<Vector2i>()",
-			path_message_format_cell("Can't get id path. Point %s out of bounds %s.", p_to_id, region));
+			vformat("Can't get id path. Point %s out of bounds %s.", p_to_id, region));
 
 	GridPoint *a = point_at(p_from_id.x, p_from_id.y);
 	GridPoint *b = point_at(p_to_id.x, p_to_id.y);

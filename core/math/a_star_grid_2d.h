@@ -18,19 +18,31 @@
 // points on the open list, ignores cell weights, and its paths list only the
 // jump points.
 //
+// Cost hooks: `_estimate_cost` and `_compute_cost` are virtual, and a script
+// or a native extension class can also override them by name; the base
+// implementations ask the script first, then the extension class, and only
+// then apply the distance function.
+//
 // Not synchronised: a search writes into the cell records, so one object serves
 // one thread at a time.
 
 #include "core/math/rect2i.h"
 #include "core/math/vector2.h"
 #include "core/math/vector2i.h"
+#include "core/object/bind_arg.h"
+#include "core/object/ref_counted.h"
+#include "core/object/script_override.h"
 #include "core/templates/local_vector.h"
+#include "core/variant/dictionary.h"
+#include "core/variant/typed_array.h"
 #include "core/templates/vector.h"
 
 #include <cstdint>
 
 /// A rectangular grid of cells with A* and jump-point path queries.
-class AStarGrid2D {
+class AStarGrid2D : public RefCounted {
+	ORMCLASS(AStarGrid2D, RefCounted);
+
 public:
 	/// How cell ids map to positions.
 	enum CellShape {
@@ -90,7 +102,7 @@ public:
 	AStarGrid2D() = default;
 	AStarGrid2D(const AStarGrid2D &) = delete;
 	AStarGrid2D &operator=(const AStarGrid2D &) = delete;
-	virtual ~AStarGrid2D() = default;
+	~AStarGrid2D() override = default;
 
 	// Geometry (changes mark the grid dirty until `update`) -------------------------
 
@@ -177,7 +189,23 @@ public:
 	/// Sets the end cell the walks compare with (tests drive the walks directly).
 	void set_search_end_for_scans(const Vector2i &p_end) { end_point = point_at(p_end.x, p_end.y); }
 
+protected:
+	static void _bind_methods();
+	/// The two-argument path queries of older scripts.
+	static void _bind_compatibility_methods();
+	/// `get_point_data_in_region` as scripts see it: one dictionary per cell
+	/// with the keys "id", "position", "solid" and "weight_scale".
+	TypedArray<Dictionary> _get_point_data_in_region_bind(const Rect2i &p_region) const;
+	/// `get_id_path` as scripts see it: an array typed to `Vector2i`.
+	TypedArray<Vector2i> _get_id_path_bind(const Vector2i &p_from_id, const Vector2i &p_to_id, bool p_allow_partial_path);
+	TypedArray<Vector2i> _get_id_path_bind_compat(const Vector2i &p_from_id, const Vector2i &p_to_id) { return _get_id_path_bind(p_from_id, p_to_id, false); }
+	Vector<Vector2> _get_point_path_bind_compat(const Vector2i &p_from_id, const Vector2i &p_to_id) { return get_point_path(p_from_id, p_to_id, false); }
+
 private:
+	/// Extension implementations of the two cost hooks, looked up once each.
+	mutable ExtensionOverrideSlot estimate_cost_override;
+	mutable ExtensionOverrideSlot compute_cost_override;
+
 	Rect2i region;
 	Vector2 offset;
 	Vector2 cell_size = Vector2(1, 1);
@@ -215,3 +243,7 @@ private:
 	/// The record a finished search's path ends at, or null for no path.
 	GridPoint *path_end(GridPoint *p_begin, GridPoint *p_end, bool p_allow_partial_path);
 };
+
+VARIANT_ENUM_CAST(AStarGrid2D::CellShape);
+VARIANT_ENUM_CAST(AStarGrid2D::DiagonalMode);
+VARIANT_ENUM_CAST(AStarGrid2D::Heuristic);

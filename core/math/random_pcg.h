@@ -5,6 +5,7 @@
 // engine uses. Not cryptographic. No lock: one generator per thread, or
 // serialise the calls.
 
+#include "core/templates/vector.h"
 #include "core/typedefs.h"
 
 #include <cmath>
@@ -120,6 +121,7 @@ public:
 
 	/// Index picked with probability proportional to its weight; −1 for an
 	/// empty array (reported) or when no weight is positive.
-	// TODO: take `const Vector<float> &` once Vector exists.
 	int64_t rand_weighted(const float *p_weights, int64_t p_count);
+	/// `rand_weighted` over a packed array of weights.
+	int64_t rand_weighted(const Vector<float> &p_weights) { return rand_weighted(p_weights.ptr(), p_weights.size()); }
 };

@@ -24,6 +24,10 @@ struct InstanceBindingCallbacks {
 	InstanceBindingReferenceCallback reference_callback = nullptr;
 };
 
+/// An extension's implementation of a virtual method: (instance data,
+/// argument pointers, result pointer).
+typedef void (*ExtensionVirtualCall)(void *p_instance, const void *const *p_args, void *r_ret);
+
 /// The record of a class implemented by a native extension library. Owned by
 /// the extension interface; objects and class records only point at it.
 struct ObjectExtension {
@@ -48,4 +52,7 @@ struct ObjectExtension {
 	/// Reference-count hooks of counted extension objects.
 	void (*reference)(void *p_instance) = nullptr;
 	void (*unreference)(void *p_instance) = nullptr;
+	/// The class's implementation of a script-visible virtual method, found
+	/// by name (null when it has none).
+	ExtensionVirtualCall (*get_virtual)(void *p_class_userdata, const StringName &p_name) = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "core/templates/sort_array.h"
 #include "core/templates/vector.h"
 #include "core/variant/callable.h"
-#include "core/variant/container_random.h"
+#include "core/math/random_global.h"
 #include "core/variant/container_type_validate.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_container_support.h"
@@ -231,7 +231,7 @@ Variant Array::back() const {
 
 Variant Array::pick_random() const {
 	ERR_FAIL_COND_V_MSG(_p->array.is_empty(), Variant(), "Can't take value from empty array.");
-	const uint32_t r = container_random_draw();
+	const uint32_t r = Math::rand();
 	return _p->array[int64_t(r % uint64_t(_p->array.size()))];
 }
 
@@ -370,7 +370,7 @@ void Array::shuffle() {
 	}
 	Variant *w = _p->array.ptrw();
 	for (int64_t i = n; i >= 2; i--) {
-		const uint32_t j = container_random_draw() % uint32_t(i);
+		const uint32_t j = Math::rand() % uint32_t(i);
 		std::swap(w[i - 1], w[j]);
 	}
 }

@@ -2,7 +2,7 @@
 // slicing, sorting and searching, functional helpers and duplication.
 
 #include "core/variant/array.h"
-#include "core/variant/container_random.h"
+#include "core/math/random_global.h"
 #include "core/variant/container_type_validate.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_traits.h"
@@ -448,12 +448,12 @@ TEST(Array, MinAndMax) {
 }
 
 TEST(Array, ShuffleDrawsOncePerStep) {
-	container_random_seed(7);
+	Math::seed(7);
 	Array one = ints({ 1 });
 	one.shuffle();
-	const uint32_t next_after_none = container_random_draw();
-	container_random_seed(7);
-	EXPECT_EQ(container_random_draw(), next_after_none);
+	const uint32_t next_after_none = Math::rand();
+	Math::seed(7);
+	EXPECT_EQ(Math::rand(), next_after_none);
 	Array a = ints({ 1, 2, 3, 4, 5 });
 	a.shuffle();
 	std::vector<int64_t> values = to_ints(a);

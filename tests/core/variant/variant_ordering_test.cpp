@@ -6,6 +6,8 @@
 #include "tests/core/string/name_table_environment.h"
 #include "tests/core/variant/variant_tables_environment.h"
 
+#include "core/variant/variant_tables_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
