@@ -6,6 +6,7 @@
 #include "core/object/class_db.h"
 #include "core/string/locale_tables.h"
 #include "core/string/name_table_environment.h"
+#include "core/string/optimized_translation.h"
 #include "core/string/translation.h"
 #include "core/string/translation_po.h"
 
@@ -17,6 +18,7 @@ inline void ensure_translation_classes() {
 	ClassDB::register_class<Translation>();
 	ClassDB::register_class<TranslationPO>();
 	ClassDB::register_class<TranslationPO::EQNode>();
+	ClassDB::register_class<OptimizedTranslation>();
 }
 
 /// Counts the captured reports whose text contains `p_needle`.
