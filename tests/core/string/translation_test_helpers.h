@@ -9,6 +9,7 @@
 #include "core/string/optimized_translation.h"
 #include "core/string/translation.h"
 #include "core/string/translation_po.h"
+#include "core/string/translation_server.h"
 
 /// Idempotent: registers the catalogue classes and builds the locale tables.
 inline void ensure_translation_classes() {
@@ -19,6 +20,8 @@ inline void ensure_translation_classes() {
 	ClassDB::register_class<TranslationPO>();
 	ClassDB::register_class<TranslationPO::EQNode>();
 	ClassDB::register_class<OptimizedTranslation>();
+	ClassDB::register_class<TranslationDomain>();
+	ClassDB::register_class<TranslationServer>();
 }
 
 /// Counts the captured reports whose text contains `p_needle`.
@@ -31,4 +34,25 @@ inline int count_reports(const Capture &p_capture, const char *p_needle) {
 		}
 	}
 	return count;
+}
+
+/// A translation server for the length of one test.
+class ScopedTranslationServer {
+public:
+	TranslationServer *server;
+	ScopedTranslationServer() {
+		ensure_translation_classes();
+		server = memnew(TranslationServer);
+	}
+	~ScopedTranslationServer() { memdelete(server); }
+	TranslationServer *operator->() const { return server; }
+};
+
+/// A plain catalogue of `p_locale` holding one message.
+inline Ref<Translation> make_catalogue(const char *p_locale, const char *p_source, const char *p_translated) {
+	Ref<Translation> translation;
+	translation.instantiate();
+	translation->set_locale(p_locale);
+	translation->add_message(StringName(String::utf8(p_source)), StringName(String::utf8(p_translated)));
+	return translation;
 }
