@@ -319,6 +319,12 @@ public:
 	bool is_blocking_signals() const { return _block_signals; }
 	void set_message_translation(bool p_enable) { _can_translate = p_enable; }
 	bool can_translate_messages() const { return _can_translate; }
+	/// The message translated through this object's translation domain
+	/// (created on first use), or the message itself when translation is off
+	/// or there is no translation server.
+	String tr(const StringName &p_message, const StringName &p_context = StringName()) const;
+	/// As `tr` for a count; untranslated: the message when `p_n` is 1, else the plural message.
+	String tr_n(const StringName &p_message, const StringName &p_message_plural, int p_n, const StringName &p_context = StringName()) const;
 	bool is_queued_for_deletion() const { return _queued_for_deletion; }
 	void _set_queued_for_deletion(bool p_queued) { _queued_for_deletion = p_queued; }
 
