@@ -650,11 +650,11 @@ struct Positive {
 
 struct And {
 	template <class A, class B>
-	static bool compute(const A &p_a, const B &p_b) { return truth(p_a) & truth(p_b); }
+	static bool compute(const A &p_a, const B &p_b) { return truth(p_a) && truth(p_b); }
 };
 struct Or {
 	template <class A, class B>
-	static bool compute(const A &p_a, const B &p_b) { return truth(p_a) | truth(p_b); }
+	static bool compute(const A &p_a, const B &p_b) { return truth(p_a) || truth(p_b); }
 };
 struct Xor {
 	template <class A, class B>
