@@ -74,6 +74,10 @@ bool read_rows(const uint8_t *p_source, size_t p_size, std::vector<uint8_t> &r_p
 		return false;
 	}
 	png_set_read_fn(png, &reader, read_from_memory);
+	// A chunk may claim any length; ancillary chunks never need more than a
+	// few megabytes, so refuse bigger ones instead of allocating them.
+	png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+	png_set_chunk_cache_max(png, 1000);
 	png_read_info(png, info);
 	png_set_interlace_handling(png);
 	png_read_update_info(png, info);
@@ -98,7 +102,29 @@ bool is_interlaced_16bit(const uint8_t *p_source, size_t p_size) {
 			memcmp(p_source + 12, "IHDR", 4) == 0 && p_source[24] == 16 && p_source[28] == 1;
 }
 
+// True when every chunk's declared length fits inside the bytes that follow
+// it. libpng's low-level reader allocates a chunk's declared length before
+// reading it, so a lying length would be an allocation bomb.
+static bool chunk_lengths_fit(const uint8_t *p_source, size_t p_size) {
+	size_t pos = 8; // The signature.
+	while (pos + 8 <= p_size) {
+		const uint32_t length = (uint32_t(p_source[pos]) << 24) | (uint32_t(p_source[pos + 1]) << 16) |
+				(uint32_t(p_source[pos + 2]) << 8) | uint32_t(p_source[pos + 3]);
+		if (size_t(length) + 12 > p_size - pos) {
+			return false;
+		}
+		if (memcmp(p_source + pos + 4, "IEND", 4) == 0) {
+			return true;
+		}
+		pos += size_t(length) + 12;
+	}
+	return false;
+}
+
 Error deinterlace_png(const uint8_t *p_source, size_t p_size, Vector<uint8_t> &r_png) {
+	if (p_size < 8 || !chunk_lengths_fit(p_source, p_size)) {
+		return ERR_FILE_CORRUPT;
+	}
 	if (!is_interlaced_16bit(p_source, p_size)) {
 		return ERR_FILE_CORRUPT;
 	}

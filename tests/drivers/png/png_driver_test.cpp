@@ -99,6 +99,17 @@ TEST_F(PNGDriverTest, EmptyInputIsCorrupt) {
 	EXPECT_EQ(ImageLoaderPNG::load_mem_png(nullptr, 0), nullptr);
 }
 
+TEST_F(PNGDriverTest, ChunkClaimingMoreBytesThanTheFileIsRefusedBeforeAllocating) {
+	// An interlaced 16-bit file (the path through libpng's low-level reader)
+	// with an ancillary chunk that declares about 1.4 GB.
+	ReportCapture capture;
+	const Vector<uint8_t> bytes = read_file(data_path("interlaced16_lying_chunk_length.png"));
+	ASSERT_GT(bytes.size(), 0);
+	ImageRef image = std::make_shared<Image>();
+	EXPECT_NE(PNGDriverCommon::png_to_image(bytes.ptr(), size_t(bytes.size()), false, image), OK);
+	EXPECT_TRUE(image->is_empty());
+}
+
 TEST_F(PNGDriverTest, TruncatedFilesFailAtEveryLength) {
 	for (const char *name : { "rgba8_i.png", "rgba16_i.png", "palette4.png" }) {
 	const Vector<uint8_t> png = read_file(data_path(name));
