@@ -45,6 +45,18 @@ void Thread::set_language_hooks(const LanguageHooks &p_hooks) {
 	language_hooks = p_hooks;
 }
 
+void Thread::language_thread_enter() {
+	if (language_hooks.thread_enter != nullptr) {
+		language_hooks.thread_enter();
+	}
+}
+
+void Thread::language_thread_exit() {
+	if (language_hooks.thread_exit != nullptr) {
+		language_hooks.thread_exit();
+	}
+}
+
 Error Thread::set_name(const char *p_name) {
 	if (platform_functions.name_thread == nullptr) {
 		return ERR_UNAVAILABLE;

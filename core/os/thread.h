@@ -89,6 +89,14 @@ public:
 	static void set_platform_functions(const PlatformFunctions &p_functions);
 	/// Installs the script-language hooks (once, before threads start).
 	static void set_language_hooks(const LanguageHooks &p_hooks);
+	/// Lets the script languages set up the calling thread (through the
+	/// installed hook; the languages ignore a thread already entered).
+	/// Threads started here do it at start; the worker pool calls it again
+	/// before each task so that languages readied later still see its threads.
+	static void language_thread_enter();
+	/// Lets the script languages release the calling thread's state (through
+	/// the installed hook; ignored for a thread that never entered).
+	static void language_thread_exit();
 
 	/// Names the calling thread through the platform hook;
 	/// `ERR_UNAVAILABLE` when no hook is installed.

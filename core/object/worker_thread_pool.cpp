@@ -1,0 +1,863 @@
+#include "core/object/worker_thread_pool.h"
+
+#include "core/error/error_macros.h"
+#include "core/object/task_thread_state.h"
+#include "core/object/worker_thread_pool_records.h"
+#include "core/os/memory.h"
+#include "core/os/os.h"
+#include "core/string/print_string.h"
+#include "core/templates/command_queue_mt.h"
+#include "core/variant/variant.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+/// The pool thread record of the calling thread (null on other threads).
+thread_local void *tl_pool_thread = nullptr;
+
+/// One unlock-allowance slot: a held scope lock the thread may give up
+/// while it sleeps in a wait on the singleton pool.
+struct AllowanceSlot {
+	void *lock = nullptr;
+	void (*unlock)(void *) = nullptr;
+	void (*relock)(void *) = nullptr;
+	uint32_t count = 0;
+};
+
+thread_local AllowanceSlot tl_allowance_slots[2];
+
+template <class L>
+uint32_t enter_allowance_zone(L &p_lock) {
+	AllowanceSlot *slots = tl_allowance_slots;
+	const auto fill = [&](AllowanceSlot &r_slot) {
+		r_slot.lock = &p_lock;
+		r_slot.unlock = [](void *p) { static_cast<L *>(p)->temp_unlock(); };
+		r_slot.relock = [](void *p) { static_cast<L *>(p)->temp_relock(); };
+		r_slot.count = 1;
+	};
+	if (slots[0].lock == &p_lock) {
+		slots[0].count++;
+		return 0;
+	}
+	if (slots[0].lock == nullptr) {
+		fill(slots[0]);
+		return 0;
+	}
+	if (slots[1].lock == &p_lock) {
+		slots[1].count++;
+		return 1;
+	}
+	if (slots[1].lock != nullptr) {
+		ERR_FAIL_V_MSG(WorkerThreadPool::INVALID_UNLOCK_ZONE, "No more unlockable lock slots available. Engine bug.");
+	}
+	fill(slots[1]);
+	return 1;
+}
+
+/// What the command queues call when they get work for their pump task.
+void wake_pump_task(int64_t p_task_id) {
+	WorkerThreadPool *pool = WorkerThreadPool::get_singleton();
+	if (pool != nullptr) {
+		pool->notify_yield_over(p_task_id);
+	}
+}
+
+int default_pool_size() {
+	if (OS::get_singleton() != nullptr) {
+		return OS::get_singleton()->get_processor_count();
+	}
+	const long count = sysconf(_SC_NPROCESSORS_ONLN);
+	return count > 0 ? int(count) : 1;
+}
+
+} // namespace
+
+// Never dereferenced: only compared against.
+WorkerThreadPool::Task *const WorkerThreadPool::YIELD_WAIT = reinterpret_cast<WorkerThreadPool::Task *>(uintptr_t(1));
+
+// ---------------------------------------------------------------------------
+// Queue
+
+void WorkerThreadPool::TaskQueue::push_back(Task *p_task) {
+	p_task->queue_next = nullptr;
+	if (last == nullptr) {
+		first = p_task;
+	} else {
+		last->queue_next = p_task;
+	}
+	last = p_task;
+}
+
+WorkerThreadPool::Task *WorkerThreadPool::TaskQueue::pop_front() {
+	Task *task = first;
+	if (task != nullptr) {
+		first = task->queue_next;
+		if (first == nullptr) {
+			last = nullptr;
+		}
+		task->queue_next = nullptr;
+	}
+	return task;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and thread records
+
+WorkerThreadPool::WorkerThreadPool() {
+	if (singleton == nullptr) {
+		singleton = this;
+		CommandQueueMT::set_pump_waker(&wake_pump_task);
+	}
+}
+
+WorkerThreadPool::~WorkerThreadPool() {
+	if (thread_count > 0) {
+		finish();
+	}
+	{
+		// Whatever is left after a pool that never started threads.
+		MutexLock lock(task_mutex);
+		for (const auto &entry : tasks) {
+			if (entry.value != nullptr) {
+				_free_task(entry.value);
+			}
+		}
+		tasks.clear();
+		for (const auto &entry : groups) {
+			memdelete(entry.value->template_userdata);
+			group_allocator.free(entry.value);
+		}
+		groups.clear();
+	}
+	if (threads != nullptr) {
+		memdelete_arr(threads);
+		threads = nullptr;
+	}
+	if (singleton == this) {
+		singleton = nullptr;
+		CommandQueueMT::set_pump_waker(nullptr);
+	}
+}
+
+void WorkerThreadPool::init(int p_thread_count, float p_low_priority_ratio) {
+	MutexLock lock(task_mutex);
+	ERR_FAIL_COND(thread_count > 0);
+	stage = STAGE_RUNNING;
+	if (p_thread_count < 0) {
+		p_thread_count = default_pool_size();
+	}
+
+	// Low-priority work never takes every thread, but always at least one
+	// (a cap of 0 would leave it queued forever).
+	const float share = float(p_thread_count) * p_low_priority_ratio;
+	if (share < 1.0f) {
+		max_low_priority_threads = 1;
+	} else {
+		const float capped = share < float(p_thread_count - 1) ? share : float(p_thread_count - 1);
+		max_low_priority_threads = capped < 1.0f ? 1 : uint32_t(capped);
+	}
+
+	{
+		char message[128];
+		snprintf(message, sizeof(message), "WorkerThreadPool: %d threads, %d max low-priority.", p_thread_count,
+				int(max_low_priority_threads));
+		print_verbose(String(message));
+	}
+
+	// Room for a few pump threads beyond small pools: records must never
+	// move once their threads run.
+	if (threads != nullptr) {
+		memdelete_arr(threads);
+	}
+	thread_capacity = uint32_t(p_thread_count > 5 ? p_thread_count : 5);
+	threads = memnew_arr(PoolThread, thread_capacity);
+	for (int i = 0; i < p_thread_count; i++) {
+		_start_thread(uint32_t(i));
+	}
+	thread_count = uint32_t(p_thread_count);
+}
+
+void WorkerThreadPool::_start_thread(uint32_t p_index) {
+	PoolThread &record = threads[p_index];
+	record.index = p_index;
+	record.pool = this;
+	record.thread.start(&WorkerThreadPool::_worker_main, &record);
+}
+
+WorkerThreadPool::PoolThread *WorkerThreadPool::_caller_thread() const {
+	PoolThread *record = static_cast<PoolThread *>(tl_pool_thread);
+	return (record != nullptr && record->pool == this) ? record : nullptr;
+}
+
+int WorkerThreadPool::_current_thread_index() const {
+	const PoolThread *record = _caller_thread();
+	return record != nullptr ? int(record->index) : -1;
+}
+
+uint32_t WorkerThreadPool::_get_task_waiter_count(TaskID p_task_id) const {
+	MutexLock lock(task_mutex);
+	Task *const *slot = tasks.getptr(p_task_id);
+	if (slot == nullptr || *slot == nullptr) {
+		return 0;
+	}
+	return (*slot)->pool_waiters + (*slot)->user_waiters;
+}
+
+int WorkerThreadPool::get_thread_count() const {
+	MutexLock lock(task_mutex);
+	return int(thread_count);
+}
+
+uint32_t WorkerThreadPool::get_max_low_priority_threads() const {
+	MutexLock lock(task_mutex);
+	return max_low_priority_threads;
+}
+
+WorkerThreadPool::PoolStage WorkerThreadPool::get_stage() const {
+	MutexLock lock(task_mutex);
+	return stage;
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+WorkerThreadPool::Task *WorkerThreadPool::_make_task() {
+	return task_allocator.alloc();
+}
+
+void WorkerThreadPool::_free_task(Task *p_task) {
+	if (p_task->group == nullptr) {
+		// Single tasks delete their template userdata after running; one
+		// that never ran still owns it.
+		memdelete(p_task->template_userdata);
+	}
+	task_allocator.free(p_task);
+}
+
+void WorkerThreadPool::_release_finished_task(Task *p_task) {
+	// Nobody waits: keep only the number (so a later wait or query still
+	// answers "completed") and let the record, its callable and whatever
+	// that holds go now.
+	Task **slot = tasks.getptr(p_task->id);
+	if (slot != nullptr) {
+		*slot = nullptr;
+	}
+	_free_task(p_task);
+}
+
+// ---------------------------------------------------------------------------
+// Posting
+
+WorkerThreadPool::TaskID WorkerThreadPool::_add_task(const Callable &p_callable, NativeTaskFunc p_func,
+		void *p_userdata, BaseTemplateUserdata *p_template_userdata, bool p_high_priority,
+		const String &p_description, bool p_pump) {
+	MutexLock lock(task_mutex);
+	Task *task = _make_task();
+	task->id = last_task++;
+	task->callable = p_callable;
+	task->native_func = p_func;
+	task->native_userdata = p_userdata;
+	task->template_userdata = p_template_userdata;
+	task->description = p_description;
+	task->is_pump = p_pump;
+	tasks.insert(task->id, task);
+	const TaskID id = task->id;
+
+	if (p_pump) {
+		pump_task_count++;
+		if (pump_task_count >= int32_t(thread_count)) {
+			char message[320];
+			snprintf(message, sizeof(message),
+					"A greater number of dedicated threads were requested (%d) than threads available (%d). Please "
+					"increase the number of available worker task threads. Recovering this session by spawning "
+					"more worker task threads.",
+					pump_task_count + 1, int(thread_count));
+			print_verbose(String(message));
+			CRASH_COND_MSG(thread_count + 1 > thread_capacity, "Reserve trick for worker thread pool failed. Crashing.");
+			_start_thread(thread_count);
+			thread_count++;
+		}
+	} else if (thread_count == 0) {
+		_run_inline(task, lock);
+		return id;
+	}
+
+	_post(&task, 1, p_high_priority, lock);
+	return id;
+}
+
+WorkerThreadPool::TaskID WorkerThreadPool::add_task(const Callable &p_action, bool p_high_priority,
+		const String &p_description) {
+	return _add_task(p_action, nullptr, nullptr, nullptr, p_high_priority, p_description, false);
+}
+
+WorkerThreadPool::TaskID WorkerThreadPool::add_native_task(NativeTaskFunc p_func, void *p_userdata,
+		bool p_high_priority, const String &p_description) {
+	return _add_task(Callable(), p_func, p_userdata, nullptr, p_high_priority, p_description, false);
+}
+
+void WorkerThreadPool::_post(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock) {
+	// Threads are leaving the script languages: hold new work back until
+	// shut-down moves on.
+	while (stage == STAGE_LANGUAGES_EXITING) {
+		control_cond.wait(p_lock);
+	}
+	PoolThread *caller = _caller_thread();
+	uint32_t to_process = 0;
+	uint32_t to_promote = 0;
+	for (uint32_t i = 0; i < p_count; i++) {
+		Task *task = p_tasks[i];
+		task->low_priority = !p_high_priority;
+		if (p_high_priority || low_priority_threads_used < max_low_priority_threads) {
+			task_queue.push_back(task);
+			if (!p_high_priority) {
+				low_priority_threads_used++;
+			}
+			to_process++;
+		} else {
+			low_priority_queue.push_back(task);
+			to_promote++;
+		}
+	}
+	_wake_threads(caller, to_process, to_promote);
+}
+
+void WorkerThreadPool::_wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count) {
+	const uint32_t n = thread_count;
+	if (n == 0 || (p_process_count == 0 && p_promote_count == 0)) {
+		return;
+	}
+	const auto wake = [p_current](PoolThread &r_thread) {
+		r_thread.signaled = true;
+		// The caller looks at the queues anyway.
+		if (&r_thread != p_current) {
+			r_thread.wake.notify_one();
+		}
+	};
+	// Idle threads first; threads that sleep inside a low-priority task may
+	// promote held-back work.
+	for (uint32_t visited = 0; visited < n && (p_process_count > 0 || p_promote_count > 0); visited++) {
+		PoolThread &thread = threads[notify_index];
+		notify_index = (notify_index + 1) % n;
+		if (thread.signaled) {
+			continue;
+		}
+		if (thread.current_task != nullptr) {
+			if (p_promote_count > 0 && thread.is_waiting() && thread.current_task->low_priority) {
+				wake(thread);
+				p_promote_count--;
+			}
+		} else if (p_process_count > 0) {
+			wake(thread);
+			p_process_count--;
+		}
+	}
+	// Then threads that sleep inside a wait: they run new work meanwhile.
+	for (uint32_t visited = 0; visited < n && p_process_count > 0; visited++) {
+		PoolThread &thread = threads[notify_index];
+		notify_index = (notify_index + 1) % n;
+		if (!thread.signaled && thread.is_waiting()) {
+			wake(thread);
+			p_process_count--;
+		}
+	}
+}
+
+bool WorkerThreadPool::_promote_low_priority() {
+	Task *task = low_priority_queue.pop_front();
+	if (task == nullptr) {
+		return false;
+	}
+	task_queue.push_back(task);
+	low_priority_threads_used++;
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Running
+
+void WorkerThreadPool::_worker_main(void *p_thread) {
+	PoolThread *record = static_cast<PoolThread *>(p_thread);
+	tl_pool_thread = record;
+	{
+		char name[32];
+		snprintf(name, sizeof(name), "WorkerThread %d", int(record->index));
+		Thread::set_name(name);
+	}
+	WorkerThreadPool *pool = record->pool;
+	MutexLock lock(pool->task_mutex);
+	while (pool->_apply_stage_rule(record, lock)) {
+		record->signaled = false;
+		if (pool->task_queue.is_empty()) {
+			record->wake.wait(lock);
+			continue;
+		}
+		Task *task = pool->task_queue.pop_front();
+		lock.temp_unlock();
+		pool->_run_task(task);
+		lock.temp_relock();
+	}
+}
+
+bool WorkerThreadPool::_apply_stage_rule(PoolThread *p_thread, MutexLock<BinaryMutex> &p_lock) {
+	switch (stage) {
+		case STAGE_RUNNING:
+			return true;
+		case STAGE_LANGUAGES_DRAINING:
+			if (!p_thread->languages_idle && task_queue.is_empty() && low_priority_queue.is_empty()) {
+				p_thread->languages_idle = true;
+				stage_counter++;
+				control_cond.notify_all();
+			}
+			return true;
+		case STAGE_LANGUAGES_EXITING:
+			if (!p_thread->languages_exited) {
+				p_lock.temp_unlock();
+				Thread::language_thread_exit();
+				p_lock.temp_relock();
+				p_thread->languages_exited = true;
+				stage_counter++;
+				control_cond.notify_all();
+			}
+			return true;
+		case STAGE_EXITING:
+			return false;
+	}
+	return false;
+}
+
+bool WorkerThreadPool::_run_task_body(Task *p_task) {
+	Group *group = p_task->group;
+	if (group == nullptr) {
+		if (p_task->native_func != nullptr) {
+			p_task->native_func(p_task->native_userdata);
+		} else if (p_task->template_userdata != nullptr) {
+			p_task->template_userdata->run();
+			memdelete(p_task->template_userdata);
+			p_task->template_userdata = nullptr;
+		} else {
+			Variant ret;
+			Callable::CallError ce;
+			p_task->callable.callp(nullptr, 0, ret, ce);
+		}
+		return false;
+	}
+
+	// Elements one at a time, so faster threads take more.
+	const uint32_t max = group->max;
+	bool completes_group = false;
+	while (true) {
+		const uint32_t index = group->index.fetch_add(1, std::memory_order_relaxed);
+		if (index >= max) {
+			break;
+		}
+		if (p_task->native_group_func != nullptr) {
+			p_task->native_group_func(p_task->native_userdata, index);
+		} else if (p_task->template_userdata != nullptr) {
+			p_task->template_userdata->run_indexed(index);
+		} else {
+			const Variant argument = Variant(int64_t(index));
+			const Variant *arguments[1] = { &argument };
+			Variant ret;
+			Callable::CallError ce;
+			p_task->callable.callp(arguments, 1, ret, ce);
+		}
+		if (group->completed_index.fetch_add(1, std::memory_order_acq_rel) + 1 == max) {
+			completes_group = true;
+		}
+	}
+	if (completes_group) {
+		memdelete(group->template_userdata);
+		group->template_userdata = nullptr;
+		group->done.post();
+		group->completed.store(true, std::memory_order_release);
+	}
+	return completes_group;
+}
+
+void WorkerThreadPool::_complete_task(Task *p_task) {
+	p_task->completed = true;
+	p_task->running_thread = -1;
+	if (p_task->user_waiters > 0) {
+		p_task->done.post(p_task->user_waiters);
+	}
+	for (uint32_t i = 0; i < thread_count; i++) {
+		if (threads[i].awaited_task == p_task) {
+			threads[i].signaled = true;
+			threads[i].wake.notify_one();
+		}
+	}
+	if (p_task->pool_waiters == 0 && p_task->user_waiters == 0) {
+		_release_finished_task(p_task);
+	}
+}
+
+void WorkerThreadPool::_run_task(Task *p_task) {
+	PoolThread *thread = _caller_thread();
+	const TaskThreadState::Saved saved_state = TaskThreadState::save_and_reset();
+	Thread::language_thread_enter();
+
+	Task *previous;
+	{
+		MutexLock lock(task_mutex);
+		p_task->running_thread = int32_t(thread->index);
+		previous = thread->current_task;
+		thread->current_task = p_task;
+		thread->runs_pump_task = p_task->is_pump;
+		if (p_task->yield_over_pending) {
+			thread->yield_over = true;
+		}
+	}
+	const bool low_priority = p_task->low_priority;
+	Group *group = p_task->group;
+
+	const bool completes_group = _run_task_body(p_task);
+
+	{
+		MutexLock lock(task_mutex);
+		if (group != nullptr) {
+			if (completes_group) {
+				_wake_group_waiters(group);
+			}
+			_finish_group_task(p_task);
+		} else {
+			_complete_task(p_task);
+		}
+		// `p_task` may be freed from here on.
+		thread->current_task = previous;
+		thread->runs_pump_task = previous != nullptr && previous->is_pump;
+		if (low_priority) {
+			low_priority_threads_used--;
+			if (_promote_low_priority() && previous != nullptr) {
+				// Back into a wait: another thread (or this one) takes it.
+				_wake_threads(thread, 1, 0);
+			}
+		}
+	}
+	TaskThreadState::restore(saved_state);
+}
+
+void WorkerThreadPool::_run_inline(Task *p_task, MutexLock<BinaryMutex> &p_lock) {
+	// No pool threads: the posting thread runs the work itself.
+	p_lock.temp_unlock();
+	const TaskThreadState::Saved saved_state = TaskThreadState::save_and_reset();
+	const bool completes_group = _run_task_body(p_task);
+	TaskThreadState::restore(saved_state);
+	p_lock.temp_relock();
+	if (p_task->group != nullptr) {
+		if (completes_group) {
+			_wake_group_waiters(p_task->group);
+		}
+		_finish_group_task(p_task);
+	} else {
+		_complete_task(p_task);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Waiting
+
+void WorkerThreadPool::_unlock_allowed_locks() {
+	for (AllowanceSlot &slot : tl_allowance_slots) {
+		if (slot.lock != nullptr) {
+			slot.unlock(slot.lock);
+		}
+	}
+}
+
+void WorkerThreadPool::_relock_allowed_locks() {
+	for (AllowanceSlot &slot : tl_allowance_slots) {
+		if (slot.lock != nullptr) {
+			slot.relock(slot.lock);
+		}
+	}
+}
+
+void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group *p_group) {
+	MutexLock lock(task_mutex);
+	while (true) {
+		const bool was_signaled = p_thread->signaled;
+		p_thread->signaled = false;
+		if (!_apply_stage_rule(p_thread, lock)) {
+			break;
+		}
+
+		bool over;
+		if (p_task == YIELD_WAIT) {
+			over = p_thread->yield_over;
+			p_thread->yield_over = false;
+		} else if (p_task != nullptr) {
+			over = p_task->completed;
+		} else {
+			over = p_group->completed.load(std::memory_order_acquire);
+		}
+		const bool current_low_priority = p_thread->current_task != nullptr && p_thread->current_task->low_priority;
+		if (over) {
+			if (was_signaled) {
+				// Woken for work this thread will not serve now: pass it on.
+				const uint32_t to_process = task_queue.is_empty() ? 0 : 1;
+				const uint32_t to_promote = (current_low_priority && !low_priority_queue.is_empty()) ? 1 : 0;
+				if (to_process > 0 || to_promote > 0) {
+					p_thread->signaled = true;
+					_wake_threads(p_thread, to_process, to_promote);
+				}
+			}
+			break;
+		}
+
+		// A waiting low-priority task does not hold its slot back.
+		if (current_low_priority && _promote_low_priority()) {
+			_wake_threads(p_thread, 1, 0);
+		}
+
+		if (!task_queue.is_empty()) {
+			Task *next = task_queue.first;
+			if (next->is_pump && (p_task == YIELD_WAIT || p_thread->runs_pump_task)) {
+				// A pump task needs a thread of its own; never stack two.
+				_wake_threads(p_thread, 1, 0);
+			} else {
+				task_queue.pop_front();
+				lock.temp_unlock();
+				_run_task(next);
+				lock.temp_relock();
+				continue;
+			}
+		}
+
+		p_thread->awaited_task = p_task;
+		p_thread->awaited_group = p_group;
+		const bool is_singleton = this == singleton;
+		if (is_singleton) {
+			_unlock_allowed_locks();
+		}
+		p_thread->wake.wait(lock);
+		p_thread->awaited_task = nullptr;
+		p_thread->awaited_group = nullptr;
+		if (is_singleton) {
+			// Allowed locks are taken outside the pool mutex (they are
+			// taken before it everywhere else).
+			lock.temp_unlock();
+			_relock_allowed_locks();
+			lock.temp_relock();
+		}
+	}
+}
+
+bool WorkerThreadPool::is_task_completed(TaskID p_task_id) const {
+	bool known = false;
+	bool completed = false;
+	{
+		MutexLock lock(task_mutex);
+		Task *const *slot = tasks.getptr(p_task_id);
+		if (slot != nullptr) {
+			known = true;
+			completed = *slot == nullptr || (*slot)->completed;
+		}
+	}
+	if (!known) {
+		ERR_FAIL_V_MSG(false, "Invalid Task ID");
+	}
+	return completed;
+}
+
+Error WorkerThreadPool::wait_for_task_completion(TaskID p_task_id) {
+	MutexLock lock(task_mutex);
+	Task **slot = tasks.getptr(p_task_id);
+	if (slot == nullptr) {
+		lock.temp_unlock();
+		ERR_FAIL_V_MSG(ERR_INVALID_PARAMETER, "Invalid Task ID");
+	}
+	Task *task = *slot;
+	if (task == nullptr) {
+		// Finished before anybody waited; its record is long gone.
+		tasks.erase(p_task_id);
+		return OK;
+	}
+	if (task->completed) {
+		if (task->pool_waiters == 0 && task->user_waiters == 0) {
+			tasks.erase(p_task_id);
+			_free_task(task);
+		}
+		return OK;
+	}
+
+	PoolThread *caller = _caller_thread();
+	if (caller != nullptr) {
+		// Waiting for an older task (or itself) could close a cycle.
+		if (caller->current_task != nullptr && p_task_id <= caller->current_task->id) {
+			return ERR_BUSY;
+		}
+		task->pool_waiters++;
+		lock.temp_unlock();
+		_wait_and_help(caller, task, nullptr);
+		lock.temp_relock();
+		task->pool_waiters--;
+	} else {
+		task->user_waiters++;
+		lock.temp_unlock();
+		task->done.wait();
+		lock.temp_relock();
+		task->user_waiters--;
+	}
+
+	// The last waiter out frees the record (not when shut-down cut the wait
+	// short: then it may still sit in a queue).
+	if (task->completed && task->pool_waiters == 0 && task->user_waiters == 0) {
+		tasks.erase(p_task_id);
+		_free_task(task);
+	}
+	return OK;
+}
+
+void WorkerThreadPool::notify_yield_over(TaskID p_task_id) {
+	MutexLock lock(task_mutex);
+	Task **slot = tasks.getptr(p_task_id);
+	if (slot == nullptr) {
+		lock.temp_unlock();
+		ERR_FAIL_MSG("Invalid Task ID.");
+	}
+	Task *task = *slot;
+	if (task == nullptr) {
+		return; // Finished.
+	}
+	if (task->running_thread == -1) {
+		if (!task->completed) {
+			task->yield_over_pending = true;
+		}
+		return;
+	}
+	PoolThread &thread = threads[task->running_thread];
+	thread.yield_over = true;
+	thread.signaled = true;
+	thread.wake.notify_one();
+}
+
+void WorkerThreadPool::yield() {
+	const int th_index = _current_thread_index();
+	ERR_FAIL_COND_MSG(th_index == -1, "This function can only be called from a worker thread.");
+	_wait_and_help(&threads[th_index], YIELD_WAIT, nullptr);
+	bool reenter;
+	{
+		MutexLock lock(task_mutex);
+		reenter = stage < STAGE_LANGUAGES_EXITING;
+	}
+	if (reenter) {
+		Thread::language_thread_enter();
+	}
+}
+
+WorkerThreadPool::TaskID WorkerThreadPool::get_caller_task_id() const {
+	const PoolThread *caller = _caller_thread();
+	if (caller == nullptr) {
+		return INVALID_TASK_ID;
+	}
+	MutexLock lock(task_mutex);
+	return caller->current_task != nullptr ? caller->current_task->id : INVALID_TASK_ID;
+}
+
+WorkerThreadPool::GroupID WorkerThreadPool::get_caller_group_id() const {
+	const PoolThread *caller = _caller_thread();
+	if (caller == nullptr) {
+		return INVALID_TASK_ID;
+	}
+	MutexLock lock(task_mutex);
+	return (caller->current_task != nullptr && caller->current_task->group != nullptr)
+			? caller->current_task->group->id
+			: INVALID_TASK_ID;
+}
+
+// ---------------------------------------------------------------------------
+// Unlock allowance
+
+uint32_t WorkerThreadPool::_thread_enter_unlock_allowance_zone(MutexLock<BinaryMutex> &p_lock) {
+	return enter_allowance_zone(p_lock);
+}
+
+uint32_t WorkerThreadPool::_thread_enter_unlock_allowance_zone(MutexLock<Mutex> &p_lock) {
+	return enter_allowance_zone(p_lock);
+}
+
+void WorkerThreadPool::_thread_exit_unlock_allowance_zone(uint32_t p_zone) {
+	if (p_zone == INVALID_UNLOCK_ZONE) {
+		return;
+	}
+	ERR_FAIL_COND(p_zone > 1);
+	AllowanceSlot &slot = tl_allowance_slots[p_zone];
+	ERR_FAIL_COND(slot.count == 0);
+	slot.count--;
+	if (slot.count == 0) {
+		slot = AllowanceSlot();
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Shut-down
+
+void WorkerThreadPool::_set_stage(PoolStage p_stage) {
+	stage = p_stage;
+	stage_counter = 0;
+	for (uint32_t i = 0; i < thread_count; i++) {
+		threads[i].signaled = true;
+		threads[i].wake.notify_one();
+	}
+	control_cond.notify_all();
+}
+
+void WorkerThreadPool::release_script_languages() {
+	MutexLock lock(task_mutex);
+	if (thread_count == 0) {
+		return;
+	}
+	_set_stage(STAGE_LANGUAGES_DRAINING);
+	control_cond.wait(lock, [this] { return stage_counter == thread_count; });
+	_set_stage(STAGE_LANGUAGES_EXITING);
+	control_cond.wait(lock, [this] { return stage_counter == thread_count; });
+}
+
+void WorkerThreadPool::finish() {
+	uint32_t count;
+	{
+		MutexLock lock(task_mutex);
+		for (Task *task = low_priority_queue.first; task != nullptr; task = task->queue_next) {
+			print_error(String("Task waiting was never re-claimed: ") + task->description);
+		}
+		_set_stage(STAGE_EXITING);
+		count = thread_count;
+	}
+	for (uint32_t i = 0; i < count; i++) {
+		threads[i].thread.wait_to_finish();
+	}
+
+	MutexLock lock(task_mutex);
+	// Work that never ran. Single tasks are freed with the number map below;
+	// a group's tasks count themselves finished so the group can go.
+	for (TaskQueue *queue : { &task_queue, &low_priority_queue }) {
+		while (Task *task = queue->pop_front()) {
+			if (task->group != nullptr) {
+				_finish_group_task(task);
+			}
+		}
+	}
+	for (const auto &entry : tasks) {
+		if (entry.value != nullptr) {
+			_free_task(entry.value);
+		}
+	}
+	tasks.clear();
+	for (const auto &entry : groups) {
+		memdelete(entry.value->template_userdata);
+		group_allocator.free(entry.value);
+	}
+	groups.clear();
+
+	memdelete_arr(threads);
+	threads = nullptr;
+	thread_count = 0;
+	thread_capacity = 0;
+	pump_task_count = 0;
+	low_priority_threads_used = 0;
+	notify_index = 0;
+}

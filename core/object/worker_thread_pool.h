@@ -1,0 +1,306 @@
+#pragma once
+
+// The engine's shared pool of worker threads.
+//
+// Work comes in two shapes: single tasks (one call) and group tasks (one
+// function run over the element indices 0..n-1 by several pool tasks that
+// take indices one at a time). Every task and group gets a number from one
+// counter, so a task never shares its number with a group.
+//
+// Tasks run in posting order from one runnable queue. Low-priority work is
+// admitted to that queue only while fewer than a cap of low-priority tasks
+// are running; the rest waits in a second queue and is promoted as admitted
+// low-priority tasks finish, so long background jobs never take every
+// thread.
+//
+// A pool thread that waits (for a task, for a group, or in a yield) does
+// not idle: it runs other queued tasks meanwhile, so tasks may wait on
+// tasks without starving the pool. A pool thread may wait only for tasks
+// created after the task it runs (older ones get ERR_BUSY), which rules out
+// wait cycles.
+//
+// All pool state is guarded by one mutex; element hand-out inside a group
+// takes no lock.
+
+#include "core/error/error_list.h"
+#include "core/object/object.h"
+#include "core/os/condition_variable.h"
+#include "core/os/mutex.h"
+#include "core/os/semaphore.h"
+#include "core/os/thread.h"
+#include "core/string/ustring.h"
+#include "core/templates/hash_map.h"
+#include "core/templates/paged_allocator.h"
+#include "core/variant/callable.h"
+
+#include <atomic>
+#include <cstdint>
+
+/// The shared worker pool (an `Object` so scripts can post work). One
+/// instance is the engine's singleton (the first one made); further
+/// instances are independent pools. Every method may be called from any
+/// thread, including from inside tasks, unless noted.
+class WorkerThreadPool : public Object {
+	ORMCLASS(WorkerThreadPool, Object);
+
+public:
+	/// Number of a single task; from the counter shared with groups.
+	typedef int64_t TaskID;
+	/// Number of a group task; from the counter shared with tasks.
+	typedef int64_t GroupID;
+	/// No task (and no group).
+	static constexpr TaskID INVALID_TASK_ID = -1;
+	/// Zone number meaning "no unlock-allowance slot was free".
+	static constexpr uint32_t INVALID_UNLOCK_ZONE = UINT32_MAX;
+
+	/// Shut-down progress; only moves forward.
+	enum PoolStage : int32_t {
+		STAGE_RUNNING = 0,
+		/// Threads report in once idle with both queues empty.
+		STAGE_LANGUAGES_DRAINING = 1,
+		/// Threads leave the script languages; posting waits.
+		STAGE_LANGUAGES_EXITING = 2,
+		/// Threads end.
+		STAGE_EXITING = 3,
+	};
+
+	/// Base of the typed bindings posted with a member function. The pool
+	/// owns it once posted and deletes it when the work is done.
+	class BaseTemplateUserdata {
+	public:
+		/// Runs a single task.
+		virtual void run() {}
+		/// Runs one element of a group task.
+		virtual void run_indexed(uint32_t p_index) {}
+		virtual ~BaseTemplateUserdata() = default;
+	};
+
+	/// Calls `(instance->*method)(userdata)` as a single task.
+	template <class C, class M, class U>
+	class TaskUserData final : public BaseTemplateUserdata {
+	public:
+		C *instance;
+		M method;
+		U userdata;
+		TaskUserData(C *p_instance, M p_method, const U &p_userdata) :
+				instance(p_instance), method(p_method), userdata(p_userdata) {}
+		void run() override { (instance->*method)(userdata); }
+	};
+
+	/// Calls `(instance->*method)(index, userdata)` per element of a group.
+	template <class C, class M, class U>
+	class GroupUserData final : public BaseTemplateUserdata {
+	public:
+		C *instance;
+		M method;
+		U userdata;
+		GroupUserData(C *p_instance, M p_method, const U &p_userdata) :
+				instance(p_instance), method(p_method), userdata(p_userdata) {}
+		void run_indexed(uint32_t p_index) override { (instance->*method)(p_index, userdata); }
+	};
+
+	/// A plain single-task function.
+	typedef void (*NativeTaskFunc)(void *p_userdata);
+	/// A plain group-task function: userdata and element index.
+	typedef void (*NativeGroupFunc)(void *p_userdata, uint32_t p_index);
+
+private:
+	struct Group;
+	struct Task;
+	struct PoolThread;
+
+	/// Element allocator of the id maps: records from a paged pool.
+	template <class T, uint32_t PAGE>
+	struct PagedElementAllocator {
+		PagedAllocator<T, false, PAGE> pages;
+		template <class... Args>
+		T *new_allocation(Args &&...p_args) { return pages.alloc(static_cast<Args &&>(p_args)...); }
+		void delete_allocation(T *p_allocation) { pages.free(p_allocation); }
+	};
+
+	/// A first-in first-out list threaded through the tasks themselves.
+	struct TaskQueue {
+		Task *first = nullptr;
+		Task *last = nullptr;
+		bool is_empty() const { return first == nullptr; }
+		void push_back(Task *p_task);
+		Task *pop_front();
+	};
+
+	/// Marker in `PoolThread::awaited_task` while the thread sleeps in a yield.
+	static Task *const YIELD_WAIT;
+
+	PagedAllocator<Task, false, 1024> task_allocator;
+	PagedAllocator<Group, false, 256> group_allocator;
+	TaskQueue low_priority_queue;
+	TaskQueue task_queue;
+	BinaryMutex task_mutex;
+
+	/// Thread records; never moved once threads run (room reserved up front).
+	PoolThread *threads = nullptr;
+	uint32_t thread_count = 0;
+	uint32_t thread_capacity = 0;
+
+	PoolStage stage = STAGE_RUNNING;
+	uint32_t stage_counter = 0;
+	ConditionVariable control_cond;
+
+	/// Known task numbers. A finished task nobody waited for keeps its number
+	/// here with a null record (its record is released at once), so a later
+	/// wait or query still answers "completed".
+	HashMap<TaskID, Task *, HashMapHasherDefault, HashMapComparatorDefault,
+			PagedElementAllocator<HashMapElement<TaskID, Task *>, 1024>>
+			tasks;
+	HashMap<GroupID, Group *, HashMapHasherDefault, HashMapComparatorDefault,
+			PagedElementAllocator<HashMapElement<GroupID, Group *>, 256>>
+			groups;
+
+	uint32_t max_low_priority_threads = 0;
+	uint32_t low_priority_threads_used = 0;
+	uint32_t notify_index = 0;
+	int64_t last_task = 1;
+	int32_t pump_task_count = 0;
+
+	static inline WorkerThreadPool *singleton = nullptr;
+
+	// Work creation and running.
+	Task *_make_task(); // mutex held
+	void _free_task(Task *p_task); // mutex held
+	void _release_finished_task(Task *p_task); // mutex held
+	void _start_thread(uint32_t p_index); // mutex held or during init
+	void _post(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
+	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count);
+	bool _promote_low_priority(); // mutex held
+	void _run_task(Task *p_task);
+	bool _run_task_body(Task *p_task);
+	void _complete_task(Task *p_task); // mutex held
+	void _wake_group_waiters(Group *p_group); // mutex held
+	void _run_inline(Task *p_task, MutexLock<BinaryMutex> &p_lock);
+	void _finish_group_task(Task *p_task); // mutex held
+	void _free_group_if_unused(Group *p_group); // mutex held
+	void _wait_and_help(PoolThread *p_thread, Task *p_task, Group *p_group);
+	bool _apply_stage_rule(PoolThread *p_thread, MutexLock<BinaryMutex> &p_lock);
+	void _set_stage(PoolStage p_stage);
+	PoolThread *_caller_thread() const;
+	void _unlock_allowed_locks();
+	void _relock_allowed_locks();
+
+	static void _worker_main(void *p_thread);
+
+protected:
+	static void _bind_methods();
+
+public:
+	/// The engine's pool (the first pool made), or null.
+	static WorkerThreadPool *get_singleton() { return singleton; }
+
+	/// Starts `p_thread_count` threads (a negative count: one per
+	/// processor). The low-priority cap is `p_thread_count ×
+	/// p_low_priority_ratio` truncated, kept between 1 and count − 1 but
+	/// never below 1. Once per pool.
+	void init(int p_thread_count = -1, float p_low_priority_ratio = 0.3f);
+
+	/// The one entry that creates single tasks. Exactly one of the callable,
+	/// the native function or the template userdata (owned from here on) is
+	/// run. A pump task is a long-lived task that the pool guarantees a
+	/// thread of its own.
+	TaskID _add_task(const Callable &p_callable, NativeTaskFunc p_func, void *p_userdata,
+			BaseTemplateUserdata *p_template_userdata, bool p_high_priority, const String &p_description,
+			bool p_pump = false);
+
+	/// Posts a task that calls `p_action` with no arguments.
+	TaskID add_task(const Callable &p_action, bool p_high_priority = false, const String &p_description = String());
+	/// Posts a task that calls `p_func(p_userdata)`.
+	TaskID add_native_task(NativeTaskFunc p_func, void *p_userdata, bool p_high_priority = false,
+			const String &p_description = String());
+	/// Posts a task that calls `(p_instance->*p_method)(p_userdata)`.
+	template <class C, class M, class U>
+	TaskID add_template_task(C *p_instance, M p_method, const U &p_userdata, bool p_high_priority = false,
+			const String &p_description = String(), bool p_pump = false) {
+		return _add_task(Callable(), nullptr, nullptr, memnew((TaskUserData<C, M, U>)(p_instance, p_method, p_userdata)),
+				p_high_priority, p_description, p_pump);
+	}
+
+	/// Whether the task has finished. Unknown numbers report "Invalid Task ID".
+	bool is_task_completed(TaskID p_task_id) const;
+	/// Waits for a task (a pool thread runs other tasks meanwhile). OK;
+	/// ERR_INVALID_PARAMETER for an unknown number (including one already
+	/// waited for); ERR_BUSY, without waiting, when a pool thread waits for
+	/// a task not newer than its own.
+	Error wait_for_task_completion(TaskID p_task_id);
+
+	/// Lets the task's `yield` return (remembered if it is not running yet).
+	void notify_yield_over(TaskID p_task_id);
+	/// Gives the calling pool thread to other work until `notify_yield_over`
+	/// is called for its task. Only inside a task on a pool thread.
+	void yield();
+
+	/// The one entry that creates groups. `p_tasks` < 0: one task per thread;
+	/// 0 with elements: one task. Template userdata is owned from here on.
+	GroupID _add_group_task(const Callable &p_callable, NativeGroupFunc p_func, void *p_userdata,
+			BaseTemplateUserdata *p_template_userdata, int p_elements, int p_tasks, bool p_high_priority,
+			const String &p_description);
+	/// Posts a group calling `p_action(index)` per element.
+	GroupID add_group_task(const Callable &p_action, int p_elements, int p_tasks = -1, bool p_high_priority = false,
+			const String &p_description = String());
+	/// Posts a group calling `p_func(p_userdata, index)` per element.
+	GroupID add_native_group_task(NativeGroupFunc p_func, void *p_userdata, int p_elements, int p_tasks = -1,
+			bool p_high_priority = false, const String &p_description = String());
+	/// Posts a group calling `(p_instance->*p_method)(index, p_userdata)`.
+	template <class C, class M, class U>
+	GroupID add_template_group_task(C *p_instance, M p_method, const U &p_userdata, int p_elements, int p_tasks = -1,
+			bool p_high_priority = false, const String &p_description = String()) {
+		return _add_group_task(Callable(), nullptr, nullptr,
+				memnew((GroupUserData<C, M, U>)(p_instance, p_method, p_userdata)), p_elements, p_tasks,
+				p_high_priority, p_description);
+	}
+
+	/// Whether every element has been processed ("Invalid Group ID" for an
+	/// unknown or already waited-for number).
+	bool is_group_task_completed(GroupID p_group) const;
+	/// Elements processed so far ("Invalid Group ID" and 0 when unknown).
+	uint32_t get_group_processed_element_count(GroupID p_group) const;
+	/// Waits until every element has been processed, then forgets the
+	/// number. Several threads may wait at once; all return once the group
+	/// is done. A pool thread runs other tasks meanwhile.
+	void wait_for_group_task_completion(GroupID p_group);
+
+	/// Index of the calling thread in this pool, or -1.
+	int _current_thread_index() const;
+	/// Number of the task the calling pool thread runs; -1 elsewhere, when
+	/// it runs none, or in a group's task.
+	TaskID get_caller_task_id() const;
+	/// Number of the group whose task the calling pool thread runs, or -1.
+	GroupID get_caller_group_id() const;
+
+	/// Threads currently waiting for the task (0 for unknown numbers); a
+	/// snapshot for diagnostics and tests.
+	uint32_t _get_task_waiter_count(TaskID p_task_id) const;
+
+	/// Number of pool threads.
+	int get_thread_count() const;
+	/// The low-priority cap.
+	uint32_t get_max_low_priority_threads() const;
+	/// Current stage.
+	PoolStage get_stage() const;
+
+	/// Enters `p_lock` (held by the caller) in one of the calling thread's
+	/// two unlock-allowance slots: while the zone is open, a wait on the
+	/// singleton pool releases the lock during its sleep so that the tasks
+	/// run meanwhile can take it. Returns the zone (0 or 1), or
+	/// `INVALID_UNLOCK_ZONE` when both slots hold other locks.
+	static uint32_t _thread_enter_unlock_allowance_zone(MutexLock<BinaryMutex> &p_lock);
+	static uint32_t _thread_enter_unlock_allowance_zone(MutexLock<Mutex> &p_lock);
+	/// Closes a zone opened by the calls above; `INVALID_UNLOCK_ZONE` is ignored.
+	static void _thread_exit_unlock_allowance_zone(uint32_t p_zone);
+
+	/// Shut-down step 1: every thread reports idle, then leaves the script
+	/// languages. Posting then waits until `finish`.
+	void release_script_languages();
+	/// Shut-down step 2: threads end; records still held are freed; later
+	/// tasks run at once on the posting thread.
+	void finish();
+
+	WorkerThreadPool();
+	~WorkerThreadPool() override;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+// The worker pool's internal records: tasks, groups and thread records.
+// Only the pool's own source files include this.
+
+#include "core/object/worker_thread_pool.h"
+
+/// One unit of work. Every field is read and written under the pool mutex
+/// unless noted.
+struct WorkerThreadPool::Task {
+	/// Number; -1 for the tasks that carry out a group.
+	TaskID id = INVALID_TASK_ID;
+	/// Called when neither native function nor template userdata is set.
+	Callable callable;
+	NativeTaskFunc native_func = nullptr;
+	NativeGroupFunc native_group_func = nullptr;
+	void *native_userdata = nullptr;
+	/// For messages only.
+	String description;
+	/// Posted once per blocked non-pool waiter when the task finishes.
+	Semaphore done;
+	bool completed = false;
+	/// `notify_yield_over` arrived while the task was not running.
+	bool yield_over_pending = false;
+	bool is_pump = false;
+	/// Posted without high priority.
+	bool low_priority = false;
+	/// The group this task works for, or null.
+	Group *group = nullptr;
+	/// Next task in the queue this task sits in.
+	Task *queue_next = nullptr;
+	/// Pool threads waiting for it (helping meanwhile).
+	uint32_t pool_waiters = 0;
+	/// Other threads blocked on `done`.
+	uint32_t user_waiters = 0;
+	/// Owned; shared by all tasks of a group (the group deletes it then).
+	BaseTemplateUserdata *template_userdata = nullptr;
+	/// Index of the pool thread running it; -1 while queued or finished.
+	int32_t running_thread = -1;
+};
+
+/// A group task: one function over elements 0..max-1.
+struct WorkerThreadPool::Group {
+	GroupID id = INVALID_TASK_ID;
+	/// Next element index to hand out. Atomic: hand-out takes no lock.
+	std::atomic<uint32_t> index{ 0 };
+	// The two element counters are written by every thread of the group at
+	// once; they live on separate cache lines so they do not slow each
+	// other down.
+	char pad_index[60];
+	/// Elements whose call has returned. Atomic.
+	std::atomic<uint32_t> completed_index{ 0 };
+	char pad_completed[60];
+	/// Element count.
+	uint32_t max = 0;
+	/// Posted once when the last element has returned; each blocked
+	/// non-pool waiter takes it and posts it again for the next one.
+	Semaphore done;
+	/// Set after `done` is posted. Atomic.
+	std::atomic<bool> completed{ false };
+	/// Shared template userdata, deleted when the group completes (or at
+	/// shut-down if it never does).
+	BaseTemplateUserdata *template_userdata = nullptr;
+	/// Tasks posted for the group.
+	uint32_t tasks_used = 0;
+	/// Tasks that have finished (under the mutex).
+	uint32_t tasks_finished = 0;
+	/// Threads inside `wait_for_group_task_completion` (under the mutex).
+	uint32_t waiters = 0;
+	/// The number has been erased from the groups map (under the mutex).
+	bool forgotten = false;
+};
+
+/// One pool thread. Records never move while threads run.
+struct WorkerThreadPool::PoolThread {
+	uint32_t index = 0;
+	Thread thread;
+	/// Picked to wake and has not yet looked at the queues.
+	bool signaled = false;
+	/// A yield of its current task may end.
+	bool yield_over = false;
+	/// Counted idle in `STAGE_LANGUAGES_DRAINING`.
+	bool languages_idle = false;
+	/// Has left the script languages in `STAGE_LANGUAGES_EXITING`.
+	bool languages_exited = false;
+	/// Its current task is a pump task.
+	bool runs_pump_task = false;
+	/// Innermost task it runs, or null.
+	Task *current_task = nullptr;
+	/// Task it sleeps waiting for, `YIELD_WAIT` in a yield, else null.
+	Task *awaited_task = nullptr;
+	/// Group it sleeps waiting for, else null.
+	Group *awaited_group = nullptr;
+	/// Sleeps on this with the pool mutex.
+	ConditionVariable wake;
+	WorkerThreadPool *pool = nullptr;
+
+	/// Asleep inside a wait or a yield (so it can take other work).
+	bool is_waiting() const { return awaited_task != nullptr || awaited_group != nullptr; }
+};
