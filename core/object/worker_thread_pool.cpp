@@ -373,6 +373,17 @@ bool WorkerThreadPool::_promote_low_priority() {
 	}
 	task_queue.push_back(task);
 	low_priority_threads_used++;
+	if (stage == STAGE_LANGUAGES_DRAINING && low_priority_queue.is_empty()) {
+		// Threads that went to sleep while work was still held back have
+		// not reported idle yet; nothing else would wake them.
+		for (uint32_t i = 0; i < thread_count; i++) {
+			PoolThread &thread = threads[i];
+			if (!thread.languages_idle && !thread.signaled) {
+				thread.signaled = true;
+				thread.wake.notify_one();
+			}
+		}
+	}
 	return true;
 }
 
