@@ -373,6 +373,17 @@ bool WorkerThreadPool::_promote_low_priority() {
 	}
 	task_queue.push_back(task);
 	low_priority_threads_used++;
+	if (stage == STAGE_LANGUAGES_DRAINING && low_priority_queue.is_empty()) {
+		// Threads that went to sleep while work was still held back have
+		// not reported idle yet; nothing else would wake them.
+		for (uint32_t i = 0; i < thread_count; i++) {
+			PoolThread &thread = threads[i];
+			if (!thread.languages_idle && !thread.signaled) {
+				thread.signaled = true;
+				thread.wake.notify_one();
+			}
+		}
+	}
 	return true;
 }
 
@@ -395,10 +406,7 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 			record->wake.wait(lock);
 			continue;
 		}
-		Task *task = pool->task_queue.pop_front();
-		lock.temp_unlock();
-		pool->_run_task(task);
-		lock.temp_relock();
+		pool->_run_task(pool->task_queue.pop_front(), lock);
 	}
 }
 
@@ -446,26 +454,32 @@ bool WorkerThreadPool::_run_task_body(Task *p_task) {
 		return false;
 	}
 
-	// Elements one at a time, so faster threads take more.
+	// Elements in small runs taken from a shared cursor, so faster threads
+	// take more; no lock per element.
 	const uint32_t max = group->max;
+	const uint32_t run_length = group->run_length;
 	bool completes_group = false;
 	while (true) {
-		const uint32_t index = group->index.fetch_add(1, std::memory_order_relaxed);
-		if (index >= max) {
+		const uint32_t from = group->index.fetch_add(run_length, std::memory_order_relaxed);
+		if (from >= max) {
 			break;
 		}
-		if (p_task->native_group_func != nullptr) {
-			p_task->native_group_func(p_task->native_userdata, index);
-		} else if (p_task->template_userdata != nullptr) {
-			p_task->template_userdata->run_indexed(index);
-		} else {
-			const Variant argument = Variant(int64_t(index));
-			const Variant *arguments[1] = { &argument };
-			Variant ret;
-			Callable::CallError ce;
-			p_task->callable.callp(arguments, 1, ret, ce);
+		const uint32_t to = (max - from) > run_length ? from + run_length : max;
+		for (uint32_t index = from; index < to; index++) {
+			if (p_task->native_group_func != nullptr) {
+				p_task->native_group_func(p_task->native_userdata, index);
+			} else if (p_task->template_userdata != nullptr) {
+				p_task->template_userdata->run_indexed(index);
+			} else {
+				const Variant argument = Variant(int64_t(index));
+				const Variant *arguments[1] = { &argument };
+				Variant ret;
+				Callable::CallError ce;
+				p_task->callable.callp(arguments, 1, ret, ce);
+			}
 		}
-		if (group->completed_index.fetch_add(1, std::memory_order_acq_rel) + 1 == max) {
+		const uint32_t count = to - from;
+		if (group->completed_index.fetch_add(count, std::memory_order_acq_rel) + count == max) {
 			completes_group = true;
 		}
 	}
@@ -495,49 +509,46 @@ void WorkerThreadPool::_complete_task(Task *p_task) {
 	}
 }
 
-void WorkerThreadPool::_run_task(Task *p_task) {
+void WorkerThreadPool::_run_task(Task *p_task, MutexLock<BinaryMutex> &p_lock) {
+	// Entered with the mutex held (the caller just took the task from the
+	// queue), so taking a task and finishing it cost one lock each.
 	PoolThread *thread = _caller_thread();
-	const TaskThreadState::Saved saved_state = TaskThreadState::save_and_reset();
-	Thread::language_thread_enter();
-
-	Task *previous;
-	{
-		MutexLock lock(task_mutex);
-		p_task->running_thread = int32_t(thread->index);
-		previous = thread->current_task;
-		thread->current_task = p_task;
-		thread->runs_pump_task = p_task->is_pump;
-		if (p_task->yield_over_pending) {
-			thread->yield_over = true;
-		}
+	p_task->running_thread = int32_t(thread->index);
+	Task *previous = thread->current_task;
+	thread->current_task = p_task;
+	thread->runs_pump_task = p_task->is_pump;
+	if (p_task->yield_over_pending) {
+		thread->yield_over = true;
 	}
 	const bool low_priority = p_task->low_priority;
 	Group *group = p_task->group;
+	p_lock.temp_unlock();
 
+	const TaskThreadState::Saved saved_state = TaskThreadState::save_and_reset();
+	Thread::language_thread_enter();
 	const bool completes_group = _run_task_body(p_task);
+	// Only this thread sees that state: put it back before the bookkeeping.
+	TaskThreadState::restore(saved_state);
 
-	{
-		MutexLock lock(task_mutex);
-		if (group != nullptr) {
-			if (completes_group) {
-				_wake_group_waiters(group);
-			}
-			_finish_group_task(p_task);
-		} else {
-			_complete_task(p_task);
+	p_lock.temp_relock();
+	if (group != nullptr) {
+		if (completes_group) {
+			_wake_group_waiters(group);
 		}
-		// `p_task` may be freed from here on.
-		thread->current_task = previous;
-		thread->runs_pump_task = previous != nullptr && previous->is_pump;
-		if (low_priority) {
-			low_priority_threads_used--;
-			if (_promote_low_priority() && previous != nullptr) {
-				// Back into a wait: another thread (or this one) takes it.
-				_wake_threads(thread, 1, 0);
-			}
+		_finish_group_task(p_task);
+	} else {
+		_complete_task(p_task);
+	}
+	// `p_task` may be freed from here on.
+	thread->current_task = previous;
+	thread->runs_pump_task = previous != nullptr && previous->is_pump;
+	if (low_priority) {
+		low_priority_threads_used--;
+		if (_promote_low_priority() && previous != nullptr) {
+			// Back into a wait: another thread (or this one) takes it.
+			_wake_threads(thread, 1, 0);
 		}
 	}
-	TaskThreadState::restore(saved_state);
 }
 
 void WorkerThreadPool::_run_inline(Task *p_task, MutexLock<BinaryMutex> &p_lock) {
@@ -620,9 +631,7 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 				_wake_threads(p_thread, 1, 0);
 			} else {
 				task_queue.pop_front();
-				lock.temp_unlock();
-				_run_task(next);
-				lock.temp_relock();
+				_run_task(next, lock);
 				continue;
 			}
 		}

@@ -171,7 +171,7 @@ private:
 	void _post(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
 	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count);
 	bool _promote_low_priority(); // mutex held
-	void _run_task(Task *p_task);
+	void _run_task(Task *p_task, MutexLock<BinaryMutex> &p_lock); // mutex held on entry and return
 	bool _run_task_body(Task *p_task);
 	void _complete_task(Task *p_task); // mutex held
 	void _wake_group_waiters(Group *p_group); // mutex held

@@ -6,6 +6,11 @@
 #include "core/error/error_macros.h"
 #include "core/object/worker_thread_pool_records.h"
 
+namespace {
+/// Upper bound of the elements one group task takes at once.
+constexpr uint32_t MAX_RUN_LENGTH = 256;
+} // namespace
+
 WorkerThreadPool::GroupID WorkerThreadPool::_add_group_task(const Callable &p_callable, NativeGroupFunc p_func,
 		void *p_userdata, BaseTemplateUserdata *p_template_userdata, int p_elements, int p_tasks,
 		bool p_high_priority, const String &p_description) {
@@ -39,6 +44,10 @@ WorkerThreadPool::GroupID WorkerThreadPool::_add_group_task(const Callable &p_ca
 
 	group->template_userdata = p_template_userdata;
 	group->tasks_used = uint32_t(p_tasks);
+	// About 64 runs per task keeps the load balanced while large groups
+	// touch the shared counters rarely.
+	const uint64_t length = uint64_t(p_elements) / (uint64_t(p_tasks) * 64u);
+	group->run_length = length < 1u ? 1u : (length > MAX_RUN_LENGTH ? MAX_RUN_LENGTH : uint32_t(length));
 	Task *local_tasks[16];
 	Task **created = p_tasks <= 16 ? local_tasks : memnew_arr(Task *, size_t(p_tasks));
 	for (int i = 0; i < p_tasks; i++) {

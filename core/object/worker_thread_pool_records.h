@@ -53,6 +53,10 @@ struct WorkerThreadPool::Group {
 	char pad_completed[60];
 	/// Element count.
 	uint32_t max = 0;
+	/// Elements taken from `index` at once (1 for small groups, so
+	/// elements spread over the tasks; more for large groups, so the
+	/// shared counters are not touched per element).
+	uint32_t run_length = 1;
 	/// Posted once when the last element has returned; each blocked
 	/// non-pool waiter takes it and posts it again for the next one.
 	Semaphore done;
