@@ -14,7 +14,7 @@ PACKAGES=(
 	# Test oracles (header-only).
 	libpcg-cpp-dev libglm-dev libqhull-dev libboost-graph-dev
 	# Benchmark peers.
-	libswscale-dev
+	libswscale-dev libtbb-dev
 )
 
 missing=()
