@@ -11,6 +11,7 @@
 #include "core/string/print_string.h"
 #include "core/string/string_name.h"
 #include "core/variant/variant_parser.h"
+#include "core/variant/variant_registration.h"
 
 #include "tests/core/variant/variant_parser_test_helpers.h"
 
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	static const bool ready = [] {
 		set_print_error_enabled(false);
 		StringName::setup();
+		register_variant_tables(); // value equality goes through the operator table
 		return true;
 	}();
 	(void)ready;
