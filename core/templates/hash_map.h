@@ -228,42 +228,6 @@ private:
 		}
 	}
 
-	/// Merge sort of a run of `p_count` elements linked by `next`; returns the
-	/// new head (its last element's `next` is null). Stable.
-	template <typename Less>
-	static Element *_merge_sort(Element *p_head, uint32_t p_count, const Less &p_less) {
-		if (p_count < 2) {
-			if (p_head != nullptr) {
-				p_head->next = nullptr;
-			}
-			return p_head;
-		}
-		const uint32_t first_count = (p_count + 1) / 2;
-		Element *split = p_head;
-		for (uint32_t i = 1; i < first_count; i++) {
-			split = split->next;
-		}
-		Element *second = split->next;
-		split->next = nullptr;
-		Element *a = _merge_sort(p_head, first_count, p_less);
-		Element *b = _merge_sort(second, p_count - first_count, p_less);
-		Element *head = nullptr;
-		Element **link = &head;
-		while (a != nullptr && b != nullptr) {
-			// The second half goes first only when strictly less: equal keys keep their order.
-			if (p_less(b->data, a->data)) {
-				*link = b;
-				b = b->next;
-			} else {
-				*link = a;
-				a = a->next;
-			}
-			link = &(*link)->next;
-		}
-		*link = a != nullptr ? a : b;
-		return head;
-	}
-
 public:
 	/// Number of slots of the table (allocated or, before the first insertion, to be allocated).
 	_FORCE_INLINE_ uint32_t get_capacity() const { return hash_table_size_primes[capacity_index]; }
@@ -515,34 +479,6 @@ public:
 	template <typename Reorder>
 	void reorder_elements(Reorder &&p_reorder) {
 		p_reorder(head_element, tail_element);
-	}
-
-	/// Stably reorders the iteration (insertion-order) list by `p_less` on the
-	/// entries (`p_less(a, b)` true when a goes first); the slot tables are
-	/// untouched, so lookups are unaffected. An already ordered list is left
-	/// as it is after one pass.
-	template <typename Less>
-	void sort_entries(const Less &p_less) {
-		if (num_elements < 2) {
-			return;
-		}
-		bool ordered = true;
-		for (const Element *e = head_element; e->next != nullptr; e = e->next) {
-			if (p_less(e->next->data, e->data)) {
-				ordered = false;
-				break;
-			}
-		}
-		if (ordered) {
-			return;
-		}
-		head_element = _merge_sort(head_element, num_elements, p_less);
-		Element *prev = nullptr;
-		for (Element *e = head_element; e != nullptr; e = e->next) {
-			e->prev = prev;
-			prev = e;
-		}
-		tail_element = prev;
 	}
 
 	// Construction ----------------------------------------------------------------
