@@ -187,7 +187,14 @@ namespace {
 
 Ref<FileAccess> hook_try_open_path(const String &p_path) {
 	PackedData *registry = PackedData::get_singleton();
-	return registry != nullptr ? registry->try_open_path(p_path) : Ref<FileAccess>();
+	if (registry == nullptr) {
+		return Ref<FileAccess>();
+	}
+	// An accessor whose bytes could not be opened (pack gone, file beside the
+	// pack missing) is not handed out as a successful open: the front end
+	// then reports the path as it finds it.
+	Ref<FileAccess> f = registry->try_open_path(p_path);
+	return f.is_valid() && f->is_open() ? f : Ref<FileAccess>();
 }
 
 bool hook_has_path(const String &p_path) {

@@ -5,7 +5,7 @@
 #include "core/error/error_macros.h"
 #include "core/io/pack_source_qxpc.h"
 #include "core/io/packed_data.h"
-#include "core/object/class_db.h"
+#include "core/object/class_db_bind.h"
 #include "core/string/print_string.h"
 #include "core/string/vformat.h"
 

@@ -213,10 +213,11 @@ TEST(PackFormatReader, VersionTwoBasesOffsetsAndEmbeddedPacks) {
 	};
 	// Data positions computed from the golden layouts in make_packs.py.
 	const Case cases[] = {
-		{ "v2_absolute.pck", 0, "res://v2/x.txt", 96 + 4 + 40 + 8 + 40 + 8 },
-		{ "v2_absolute.pck", 0, "res://v2/y.txt", 96 + 4 + 40 + 8 + 40 + 8 + 11 },
-		{ "v2_at_offset.bin", 100, "res://v2/x.txt", 100 + 96 + 4 + 40 + 8 },
-		{ "appended.bin", 0, "res://tail.txt", 39 * 3 + 104 },
+		// Directory: count, then 36 bytes per entry plus the padded path.
+		{ "v2_absolute.pck", 0, "res://v2/x.txt", 96 + 4 + (4 + 8 + 36) + (4 + 16 + 36) },
+		{ "v2_absolute.pck", 0, "res://v2/y.txt", 96 + 4 + (4 + 8 + 36) + (4 + 16 + 36) + 11 },
+		{ "v2_at_offset.bin", 100, "res://v2/x.txt", 100 + 96 + 4 + (4 + 8 + 36) },
+		{ "appended.bin", 0, "res://tail.txt", 38 * 3 + 104 },
 		{ "embedded.elf", 0, "res://embedded.txt", 256 + 3 + 104 },
 	};
 	for (const Case &c : cases) {

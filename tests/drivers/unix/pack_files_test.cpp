@@ -193,7 +193,7 @@ TEST_F(PackFileTest, WriterRefusals) {
 	EXPECT_EQ(packer->flush(), ERR_INVALID_PARAMETER);
 	const std::string raw = read_raw("k.pck");
 	ASSERT_EQ(raw.size(), 128u + 4u);
-	EXPECT_EQ(raw.substr(124), std::string("\0\0\0\0", 4)); // no entries
+	EXPECT_EQ(raw.substr(128), std::string("\0\0\0\0", 4)); // no entries
 }
 
 TEST_F(PackFileTest, DirectorySourceRegistersTheProjectFolderDepthFirst) {
