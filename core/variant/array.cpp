@@ -907,6 +907,11 @@ Array Array::recursive_duplicate(bool p_deep, int p_mode, int p_recursion_count)
 	for (int64_t i = 0; i < n; i++) {
 		w[i] = variant_recursive_duplicate(r[i], true, p_mode, p_recursion_count + 1);
 	}
+	// The outermost deep duplication frees the sub-resource remap table
+	// its elements shared.
+	if (p_recursion_count == 0) {
+		variant_duplicate_finished();
+	}
 	return new_arr;
 }
 

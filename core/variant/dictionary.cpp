@@ -723,6 +723,11 @@ Dictionary Dictionary::recursive_duplicate(bool p_deep, int p_mode, int p_recurs
 		const Variant key = variant_recursive_duplicate(entry.key, true, p_mode, p_recursion_count + 1);
 		n[key] = value;
 	}
+	// The outermost deep duplication frees the sub-resource remap table
+	// its entries shared.
+	if (p_recursion_count == 0) {
+		variant_duplicate_finished();
+	}
 	return n;
 }
 

@@ -170,7 +170,19 @@ Variant variant_default_value(Variant::Type p_type) {
 	});
 }
 
+Variant (*variant_object_duplicate_hook)(const Variant &p_value, bool p_deep, int p_mode, int p_recursion_count) = nullptr;
+void (*variant_duplicate_finished_hook)() = nullptr;
+
+void variant_duplicate_finished() {
+	if (variant_duplicate_finished_hook != nullptr) {
+		variant_duplicate_finished_hook();
+	}
+}
+
 Variant variant_recursive_duplicate(const Variant &p_value, bool p_deep, int p_mode, int p_recursion_count) {
+	if (variant_object_duplicate_hook != nullptr) {
+		return variant_object_duplicate_hook(p_value, p_deep, p_mode, p_recursion_count);
+	}
 	switch (p_value.get_type()) {
 		case Variant::ARRAY:
 			return Variant(VariantTraits<Array>::get(p_value).recursive_duplicate(p_deep, p_mode, p_recursion_count));

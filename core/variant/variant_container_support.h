@@ -26,6 +26,18 @@ Variant variant_default_value(Variant::Type p_type);
 /// are copied as they are (resources are not duplicated in this build).
 Variant variant_recursive_duplicate(const Variant &p_value, bool p_deep, int p_mode, int p_recursion_count);
 
+// Resource duplication hooks. The resource base installs these so that a
+// deep container duplication copies the sub-resources it holds (with one
+// remap table shared by the whole operation); without them objects are
+// copied as they are.
+
+/// Replaces `variant_recursive_duplicate` for every value when set.
+extern Variant (*variant_object_duplicate_hook)(const Variant &p_value, bool p_deep, int p_mode, int p_recursion_count);
+/// Called when an outermost deep array or dictionary duplication ends.
+extern void (*variant_duplicate_finished_hook)();
+/// Calls `variant_duplicate_finished_hook` when one is installed.
+void variant_duplicate_finished();
+
 /// The held `Array` of an `ARRAY` value (a new empty array otherwise).
 Array variant_to_array(const Variant &p_value);
 /// The held `Callable` of a `CALLABLE` value (the null callable otherwise).
