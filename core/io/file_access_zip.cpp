@@ -77,6 +77,23 @@ unzFile open_archive(const String &p_path) {
 	return unzOpen2(p_path.utf8().get_data(), &io);
 }
 
+// Whether the file is nothing but an end-of-central-directory record that
+// counts no entries (22 bytes, or more with an archive comment).
+bool is_empty_archive(const String &p_path) {
+	Ref<FileAccess> f = FileAccess::open(p_path, FileAccess::READ);
+	if (f.is_null() || f->get_length() < 22) {
+		return false;
+	}
+	uint8_t record[22] = {};
+	if (f->get_buffer(record, 22) != 22) {
+		return false;
+	}
+	const uint16_t entries = uint16_t(record[10] | (record[11] << 8));
+	const uint16_t comment = uint16_t(record[20] | (record[21] << 8));
+	return record[0] == 'P' && record[1] == 'K' && record[2] == 5 && record[3] == 6 && entries == 0 &&
+			f->get_length() == 22u + comment;
+}
+
 // Bytes discarded per step when seeking forward inside a compressed entry.
 constexpr uint64_t SKIP_PIECE = 512;
 
@@ -106,6 +123,12 @@ bool ZipArchive::try_open_pack(const String &p_path, bool p_replace_files, uint6
 		return false;
 	}
 	unzFile zfile = open_archive(p_path);
+	if (zfile == nullptr && is_empty_archive(p_path)) {
+		// minizip cannot find an end record at offset 0, the whole of an
+		// archive without entries; such an archive mounts with nothing in it.
+		packages.push_back(p_path);
+		return true;
+	}
 	ERR_FAIL_NULL_V(zfile, false);
 
 	unz_global_info64 global_info = {};

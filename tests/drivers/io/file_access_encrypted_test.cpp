@@ -231,6 +231,7 @@ TEST_F(EncryptedTest, PositionsAndEndOfFile) {
 	w->store_string("XY");
 	EXPECT_EQ(w->get_length(), 6u);
 	w->close();
+	base->close();
 	Ref<FileAccessEncrypted> back = open_read(path("w.enc"), test_key(), &err);
 	ASSERT_EQ(err, OK);
 	EXPECT_EQ(text(back->get_as_utf8_string()), "abXYef");
