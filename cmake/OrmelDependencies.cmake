@@ -48,3 +48,16 @@ list(APPEND ORMEL_CORE_DEPENDENCIES PkgConfig::ZLIB PkgConfig::ZSTD PkgConfig::B
 # through libpng's simplified read and write interface.
 find_package(PNG REQUIRED)
 set(ORMEL_DRIVERS_DEPENDENCIES PNG::PNG)
+
+# minizip (Debian libminizip-dev): reads ZIP archives mounted as resource
+# packs, and reads and writes archives for scripts, through the engine's
+# FileAccess (core/io/zip_io, core/io/file_access_zip).
+# Its headers are included as <minizip/...> from the system include folder,
+# so only the library is needed.
+if(NOT TARGET Minizip::minizip)
+	find_path(MINIZIP_INCLUDE_DIR minizip/unzip.h REQUIRED)
+	find_library(MINIZIP_LIBRARY minizip REQUIRED)
+	add_library(Minizip::minizip UNKNOWN IMPORTED)
+	set_target_properties(Minizip::minizip PROPERTIES IMPORTED_LOCATION "${MINIZIP_LIBRARY}")
+endif()
+list(APPEND ORMEL_CORE_DEPENDENCIES Minizip::minizip)

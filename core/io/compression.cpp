@@ -186,7 +186,10 @@ int64_t decompress_zlib(uint8_t *p_dst, int64_t p_dst_max_size, const uint8_t *p
 	ERR_FAIL_COND_V(err != Z_OK, -1);
 	strm.next_in = const_cast<Bytef *>(p_src);
 	strm.avail_in = zlib_chunk(p_src_size);
-	strm.next_out = p_dst;
+	// zlib refuses a null output even for a stream that decodes to nothing
+	// (an empty block of the compressed container).
+	uint8_t no_output = 0;
+	strm.next_out = p_dst != nullptr ? p_dst : &no_output;
 	strm.avail_out = uInt(p_dst_max_size);
 	err = inflate(&strm, Z_FINISH);
 	const int64_t total = int64_t(strm.total_out);
