@@ -235,7 +235,8 @@ public:
 	/// Reads a property through the same providers (no "metadata/" fallback).
 	Variant get(const StringName &p_name, bool *r_valid = nullptr) const;
 	/// Reads a key: a `String` or `StringName` key reads `get`, others give nil.
-	Variant getvar(const Variant &p_key, bool *r_valid = nullptr) const;
+	/// Virtual so that container-like classes answer subscripts themselves.
+	virtual Variant getvar(const Variant &p_key, bool *r_valid = nullptr) const;
 
 	// Deferred work: queued on the calling thread's message queue (or the
 	// main one) and run when that queue is flushed.
