@@ -34,7 +34,10 @@ void register_builtin_method(Variant::Type p_type, const char *p_name, const Bui
 	ERR_FAIL_NULL(builtin_method_tables);
 	const StringName name(p_name);
 	BuiltinMethodTable &table = builtin_method_tables[p_type];
-	ERR_FAIL_COND(table.methods.has(name));
+	if (unlikely(table.methods.has(name))) {
+		report_error(FUNCTION_STR, __FILE__, __LINE__, "Condition \"builtin_method_info[T::get_base_type()].has(name)\" is true.");
+		return;
+	}
 	table.methods.insert(name, p_info);
 	table.order.push_back(name);
 }
