@@ -1,4 +1,5 @@
 #include "core/variant/callable.h"
+#include "core/variant/variant_callable.h"
 
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
@@ -106,8 +107,8 @@ Callable Callable::create(const Variant &p_variant, const StringName &p_method) 
 		case Variant::OBJECT:
 			return Callable(p_variant.operator ObjectID(), p_method);
 		default:
-			// Built-in method callables belong to the built-in method registry.
-			ERR_FAIL_V_MSG(Callable(), "Callables of built-in type methods are not available in this build.");
+			// A built-in method of a copy of the value.
+			return Callable(memnew(VariantCallable(p_variant, p_method)));
 	}
 }
 

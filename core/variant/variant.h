@@ -668,6 +668,74 @@ public:
 	static void register_operators();
 	/// Empties the operator table (every slot undefined again).
 	static void unregister_operators();
+
+	// -----------------------------------------------------------------------
+	// Built-in methods of the value types (`Vector2.angle`, `Color.to_html`):
+	// a per-type registry filled once at start-up (`register_builtin_methods`)
+	// and read-only afterwards, so any thread may read it without a lock.
+	// Every method has three call forms: the generic one on `Variant`
+	// arguments (defaults and conversions applied), the validated one on
+	// arguments of exactly the declared types, and the pointer one on plain
+	// values. Bodies: variant_call*.cpp, variant_call_table_*.gen.cpp.
+	// -----------------------------------------------------------------------
+
+	/// Validated form: the base and the arguments hold exactly the declared
+	/// types; the result already holds the return type (any value for a
+	/// method that returns any value) and is written in place.
+	typedef void (*ValidatedBuiltInMethod)(Variant *p_base, const Variant **p_args, int p_argcount, Variant *r_ret);
+	/// Pointer form on plain values (the extension interface's layout): the
+	/// base, each argument and the result are addresses of plain values.
+	typedef void (*PtrBuiltInMethod)(void *p_base, const void **p_args, void *r_ret, int p_argcount);
+
+	/// Calls the method `p_method` on this value: an object's own method for
+	/// an `OBJECT`, else the built-in method of the value's type. Missing
+	/// trailing arguments come from the method's defaults; too few for them
+	/// give `CALL_ERROR_TOO_FEW_ARGS`, an unknown name `CALL_ERROR_NO_METHOD`
+	/// (the result is then left as it was).
+	void callp(const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, Callable::CallError &r_error);
+	/// As `callp` on a value that must not change: a built-in method that is
+	/// not const gives `CALL_ERROR_NOT_CONST`, an object's `call_const` runs.
+	void call_const(const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, Callable::CallError &r_error);
+	/// Calls a static built-in method of `p_type` (no value needed); a method
+	/// that is not static gives `CALL_ERROR_NULL_INSTANCE`. The caller
+	/// passes a type in 0..38.
+	static void call_static(Type p_type, const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, Callable::CallError &r_error);
+	/// True when `p_type` has a built-in method of that name.
+	static bool has_builtin_method(Type p_type, const StringName &p_method);
+	/// The validated form of a method, or null.
+	static ValidatedBuiltInMethod get_validated_builtin_method(Type p_type, const StringName &p_method);
+	/// The pointer form of a method, or null.
+	static PtrBuiltInMethod get_ptr_builtin_method(Type p_type, const StringName &p_method);
+	/// The number of declared (fixed) arguments; 0 with a report when unknown.
+	static int get_builtin_method_argument_count(Type p_type, const StringName &p_method);
+	/// The declared type of one argument (`NIL`: any value); `NIL` with a
+	/// report for an unknown method or an index outside the arguments.
+	static Type get_builtin_method_argument_type(Type p_type, const StringName &p_method, int p_argument);
+	/// Introspection name of one argument: "arg" and the 1-based position.
+	static String get_builtin_method_argument_name(Type p_type, const StringName &p_method, int p_argument);
+	/// The default values of the last arguments, in argument order.
+	static Vector<Variant> get_builtin_method_default_arguments(Type p_type, const StringName &p_method);
+	/// True when the method returns a value.
+	static bool has_builtin_method_return_value(Type p_type, const StringName &p_method);
+	/// The return type (`NIL` for any value or none).
+	static Type get_builtin_method_return_type(Type p_type, const StringName &p_method);
+	/// True when the method leaves its receiver unchanged.
+	static bool is_builtin_method_const(Type p_type, const StringName &p_method);
+	/// True when the method takes no receiver.
+	static bool is_builtin_method_static(Type p_type, const StringName &p_method);
+	/// True when the method takes any number of arguments after its fixed ones.
+	static bool is_builtin_method_vararg(Type p_type, const StringName &p_method);
+	/// The 32-bit signature hash extensions look methods up by (flags,
+	/// return type, argument types; not the name); 0 when unknown.
+	static uint32_t get_builtin_method_hash(Type p_type, const StringName &p_method);
+	/// Appends the method names of `p_type` in registration order.
+	static void get_builtin_method_list(Type p_type, List<StringName> *p_list);
+	/// The number of built-in methods of `p_type`.
+	static int get_builtin_method_count(Type p_type);
+	/// Fills the registry (once; later calls do nothing). Main thread, at start-up.
+	static void register_builtin_methods();
+	/// Empties the registry (shut-down, and tests).
+	static void unregister_builtin_methods();
 };
 
 /// Hash-map hasher for `Variant` keys.

@@ -1,6 +1,7 @@
 #include "core/variant/variant_registration.h"
 
 #include "core/variant/variant.h"
+#include "core/variant/variant_callable.h"
 #include "core/variant/variant_setget.h"
 
 namespace {
@@ -14,6 +15,8 @@ void register_variant_tables() {
 	}
 	tables_registered = true;
 	Variant::register_operators();
+	Variant::register_builtin_methods();
+	install_builtin_method_hooks();
 	Variant::register_constructors();
 	register_named_members();
 	register_indexed_accessors();
@@ -28,5 +31,6 @@ void unregister_variant_tables() {
 	tables_registered = false;
 	unregister_named_members();
 	Variant::unregister_constructors();
+	Variant::unregister_builtin_methods();
 	Variant::unregister_operators();
 }
