@@ -141,7 +141,7 @@ const ErrorCase error_cases[] = {
 	{ "{\"a\" 1}", ERR_PARSE_ERROR, 0, "Expected ':'" },
 	{ "{1:2}", ERR_PARSE_ERROR, 0, "Expected key" },
 	{ "{,}", ERR_PARSE_ERROR, 0, "Expected key" },
-	{ "[,]", ERR_PARSE_ERROR, 0, "Expected value, got '','''" },
+	{ "[,]", ERR_PARSE_ERROR, 0, "Expected value, got '',''" },
 	{ "[}", ERR_PARSE_ERROR, 0, "Expected value, got ''}''" },
 	{ "{\"a\":1 \"b\":2}", ERR_PARSE_ERROR, 0, "Expected '}' or ','" },
 	{ "{", ERR_PARSE_ERROR, 0, "Expected '}'" },
