@@ -1,0 +1,483 @@
+// The JSON reader: a scanner that produces one token at a time from the
+// text's UTF-32 characters, and a recursive value reader over it.
+//
+// The scanner relies on the U+0000 that terminates every String instead of
+// comparing the index with the length inside a token.
+
+#include "core/io/json.h"
+
+#include "core/error/error_macros.h"
+#include "core/io/json_number.h"
+#include "core/string/vformat.h"
+#include "core/templates/local_vector.h"
+#include "core/variant/array.h"
+#include "core/variant/dictionary.h"
+#include "core/variant/variant_traits.h"
+
+#include <cstring>
+
+namespace {
+
+const char *const token_names[JSON::TOKEN_MAX] = {
+	"'{'",
+	"'}'",
+	"'['",
+	"']'",
+	"identifier",
+	"string",
+	"number",
+	"':'",
+	"','",
+	"EOF",
+};
+
+struct Token {
+	JSON::TokenKind kind = JSON::TOKEN_EOF;
+	Variant value;
+};
+
+_FORCE_INLINE_ bool is_ascii_letter(char32_t p_c) {
+	return (p_c >= 'a' && p_c <= 'z') || (p_c >= 'A' && p_c <= 'Z');
+}
+
+_FORCE_INLINE_ int hex_value(char32_t p_c) {
+	if (p_c >= '0' && p_c <= '9') {
+		return int(p_c - '0');
+	}
+	if (p_c >= 'a' && p_c <= 'f') {
+		return int(p_c - 'a' + 10);
+	}
+	if (p_c >= 'A' && p_c <= 'F') {
+		return int(p_c - 'A' + 10);
+	}
+	return -1;
+}
+
+/// A String holding exactly `p_count` characters copied from `p_chars`. The
+/// characters come from a String or from decoded escapes, so they need no
+/// validation.
+String make_string(const char32_t *p_chars, int64_t p_count) {
+	String result;
+	if (p_count == 0) {
+		return result;
+	}
+	result.resize(p_count + 1);
+	char32_t *out = result.ptrw();
+	std::memcpy(out, p_chars, size_t(p_count) * sizeof(char32_t));
+	out[p_count] = 0;
+	return result;
+}
+
+/// One parse: the text, the position, the line count and the message of the
+/// first failure. Lives for one `JSON::parse` call.
+class Reader {
+public:
+	const char32_t *chars = nullptr;
+	int64_t length = 0;
+	int64_t index = 0;
+	int line = 0;
+	String message;
+	/// Scratch for strings with escapes, reused between tokens.
+	LocalVector<char32_t> scratch;
+
+	Error fail(const char *p_message) {
+		message = p_message;
+		return ERR_PARSE_ERROR;
+	}
+
+	Error scan_hex_unit(uint32_t &r_unit) {
+		uint32_t unit = 0;
+		for (int i = 0; i < 4; i++) {
+			const char32_t c = chars[index];
+			if (c == 0) {
+				return fail("Unterminated string");
+			}
+			const int v = hex_value(c);
+			if (v < 0) {
+				return fail("Malformed hex constant in string");
+			}
+			unit = (unit << 4) | uint32_t(v);
+			index++;
+		}
+		r_unit = unit;
+		return OK;
+	}
+
+	/// Reads one escape; `index` is at the character after the backslash.
+	Error scan_escape(char32_t &r_char) {
+		const char32_t c = chars[index];
+		switch (c) {
+			case 0:
+				return fail("Unterminated string");
+			case '"':
+			case '\\':
+			case '/':
+				r_char = c;
+				index++;
+				return OK;
+			case 'b':
+				r_char = 0x08;
+				index++;
+				return OK;
+			case 'f':
+				r_char = 0x0c;
+				index++;
+				return OK;
+			case 'n':
+				r_char = 0x0a;
+				index++;
+				return OK;
+			case 'r':
+				r_char = 0x0d;
+				index++;
+				return OK;
+			case 't':
+				r_char = 0x09;
+				index++;
+				return OK;
+			case 'u':
+				break;
+			default:
+				return fail("Invalid escape sequence");
+		}
+		index++;
+		uint32_t unit = 0;
+		Error err = scan_hex_unit(unit);
+		if (err != OK) {
+			return err;
+		}
+		if (unit >= 0xd800 && unit <= 0xdbff) {
+			if (chars[index] != '\\' || chars[index + 1] != 'u') {
+				return fail("Invalid UTF-16 sequence in string, unpaired lead surrogate");
+			}
+			index += 2;
+			uint32_t trail = 0;
+			err = scan_hex_unit(trail);
+			if (err != OK) {
+				return err;
+			}
+			if (trail < 0xdc00 || trail > 0xdfff) {
+				return fail("Invalid UTF-16 sequence in string, unpaired lead surrogate");
+			}
+			r_char = char32_t(((unit - 0xd800) << 10) + (trail - 0xdc00) + 0x10000);
+			return OK;
+		}
+		if (unit >= 0xdc00 && unit <= 0xdfff) {
+			return fail("Invalid UTF-16 sequence in string, unpaired trail surrogate");
+		}
+		// A String cannot hold U+0000 inside its text: the escaped null is
+		// kept as the replacement character, as String does for raw input.
+		r_char = unit == 0 ? String::REPLACEMENT_CHAR : char32_t(unit);
+		return OK;
+	}
+
+	/// Reads a string token; `index` is at the opening quote.
+	Error scan_string(Token &r_token) {
+		index++;
+		const int64_t start = index;
+		// Fast path: a run without escapes is copied in one piece.
+		for (;;) {
+			const char32_t c = chars[index];
+			if (c == '"') {
+				r_token.kind = JSON::TOKEN_STRING;
+				r_token.value = make_string(chars + start, index - start);
+				index++;
+				return OK;
+			}
+			if (c == 0) {
+				return fail("Unterminated string");
+			}
+			if (c == '\\') {
+				break;
+			}
+			if (c == '\n') {
+				line++;
+			}
+			index++;
+		}
+		scratch.clear();
+		for (int64_t i = start; i < index; i++) {
+			scratch.push_back(chars[i]);
+		}
+		for (;;) {
+			const char32_t c = chars[index];
+			if (c == '"') {
+				index++;
+				break;
+			}
+			if (c == 0) {
+				return fail("Unterminated string");
+			}
+			if (c == '\\') {
+				index++;
+				char32_t decoded = 0;
+				const Error err = scan_escape(decoded);
+				if (err != OK) {
+					return err;
+				}
+				scratch.push_back(decoded);
+				continue;
+			}
+			if (c == '\n') {
+				line++;
+			}
+			scratch.push_back(c);
+			index++;
+		}
+		r_token.kind = JSON::TOKEN_STRING;
+		r_token.value = make_string(scratch.ptr(), int64_t(scratch.size()));
+		return OK;
+	}
+
+	Error scan(Token &r_token) {
+		if (length < 1) {
+			return fail("Unknown error getting token");
+		}
+		for (;;) {
+			const char32_t c = chars[index];
+			switch (c) {
+				case 0:
+					r_token.kind = JSON::TOKEN_EOF;
+					r_token.value = Variant();
+					return OK;
+				case '\n':
+					line++;
+					index++;
+					continue;
+				case '{':
+					r_token.kind = JSON::TOKEN_BRACE_OPEN;
+					index++;
+					return OK;
+				case '}':
+					r_token.kind = JSON::TOKEN_BRACE_CLOSE;
+					index++;
+					return OK;
+				case '[':
+					r_token.kind = JSON::TOKEN_BRACKET_OPEN;
+					index++;
+					return OK;
+				case ']':
+					r_token.kind = JSON::TOKEN_BRACKET_CLOSE;
+					index++;
+					return OK;
+				case ':':
+					r_token.kind = JSON::TOKEN_COLON;
+					index++;
+					return OK;
+				case ',':
+					r_token.kind = JSON::TOKEN_COMMA;
+					index++;
+					return OK;
+				case '"':
+					return scan_string(r_token);
+				default:
+					break;
+			}
+			if (c <= 0x20) {
+				index++;
+				continue;
+			}
+			if (c == '-' || (c >= '0' && c <= '9')) {
+				double value = 0.0;
+				index += json_read_number(chars + index, value);
+				r_token.kind = JSON::TOKEN_NUMBER;
+				r_token.value = value;
+				return OK;
+			}
+			if (is_ascii_letter(c)) {
+				const int64_t start = index;
+				while (is_ascii_letter(chars[index])) {
+					index++;
+				}
+				r_token.kind = JSON::TOKEN_IDENTIFIER;
+				r_token.value = make_string(chars + start, index - start);
+				return OK;
+			}
+			return fail("Unexpected character");
+		}
+	}
+
+	Error read_object(Variant &r_value, int p_depth) {
+		Dictionary dict;
+		bool need_comma = false;
+		if (index >= length) {
+			return fail("Expected '}'");
+		}
+		Token token;
+		for (;;) {
+			Error err = scan(token);
+			if (err != OK) {
+				return err;
+			}
+			if (token.kind == JSON::TOKEN_BRACE_CLOSE) {
+				r_value = dict;
+				return OK;
+			}
+			if (need_comma) {
+				if (token.kind != JSON::TOKEN_COMMA) {
+					return fail("Expected '}' or ','");
+				}
+				need_comma = false;
+				if (index >= length) {
+					return fail("Expected '}'");
+				}
+				continue;
+			}
+			if (token.kind != JSON::TOKEN_STRING) {
+				return fail("Expected key");
+			}
+			const Variant key = token.value;
+			err = scan(token);
+			if (err != OK) {
+				return err;
+			}
+			if (token.kind != JSON::TOKEN_COLON) {
+				return fail("Expected ':'");
+			}
+			if (index >= length) {
+				return fail("Expected '}'");
+			}
+			err = scan(token);
+			if (err != OK) {
+				return err;
+			}
+			Variant value;
+			err = read_value(value, token, p_depth + 1);
+			if (err != OK) {
+				return err;
+			}
+			dict[key] = value;
+			need_comma = true;
+			if (index >= length) {
+				return fail("Expected '}'");
+			}
+		}
+	}
+
+	Error read_array(Variant &r_value, int p_depth) {
+		Array array;
+		bool need_comma = false;
+		if (index >= length) {
+			return fail("Expected ']'");
+		}
+		Token token;
+		for (;;) {
+			Error err = scan(token);
+			if (err != OK) {
+				return err;
+			}
+			if (token.kind == JSON::TOKEN_BRACKET_CLOSE) {
+				r_value = array;
+				return OK;
+			}
+			if (need_comma) {
+				if (token.kind != JSON::TOKEN_COMMA) {
+					return fail("Expected ','");
+				}
+				need_comma = false;
+			} else {
+				Variant value;
+				err = read_value(value, token, p_depth + 1);
+				if (err != OK) {
+					return err;
+				}
+				array.push_back(value);
+				need_comma = true;
+			}
+			if (index >= length) {
+				return fail("Expected ']'");
+			}
+		}
+	}
+
+	/// Builds one value whose first token is `p_token`; writes `r_value` only on success.
+	Error read_value(Variant &r_value, Token &p_token, int p_depth) {
+		if (p_depth > JSON::MAX_PARSE_DEPTH) {
+			message = "JSON structure is too deep";
+			return ERR_OUT_OF_MEMORY;
+		}
+		switch (p_token.kind) {
+			case JSON::TOKEN_BRACE_OPEN:
+				return read_object(r_value, p_depth);
+			case JSON::TOKEN_BRACKET_OPEN:
+				return read_array(r_value, p_depth);
+			case JSON::TOKEN_IDENTIFIER: {
+				const String &word = VariantTraits<String>::get(p_token.value);
+				if (word == "true") {
+					r_value = true;
+				} else if (word == "false") {
+					r_value = false;
+				} else if (word == "null") {
+					r_value = Variant();
+				} else {
+					message = vformat("Expected 'true', 'false', or 'null', got '%s'", word);
+					return ERR_PARSE_ERROR;
+				}
+				return OK;
+			}
+			case JSON::TOKEN_STRING:
+			case JSON::TOKEN_NUMBER:
+				r_value = std::move(p_token.value);
+				return OK;
+			default:
+				message = vformat("Expected value, got '%s'", String(token_names[p_token.kind]));
+				return ERR_PARSE_ERROR;
+		}
+	}
+};
+
+} // namespace
+
+const char *JSON::get_token_name(TokenKind p_kind) {
+	ERR_FAIL_INDEX_V(int(p_kind), int(TOKEN_MAX), "");
+	return token_names[p_kind];
+}
+
+Error JSON::parse(const String &p_text, bool p_keep_source) {
+	Reader reader;
+	reader.chars = p_text.get_data();
+	reader.length = p_text.length();
+	error_line = 0;
+
+	Token token;
+	Error err = reader.scan(token);
+	if (err == OK) {
+		Variant value;
+		err = reader.read_value(value, token, 0);
+		if (err == OK) {
+			data = value;
+			if (reader.index < reader.length) {
+				const Error tail = reader.scan(token);
+				if (tail != OK || token.kind != TOKEN_EOF) {
+					reader.message = "Expected 'EOF'";
+					data = Variant();
+					err = ERR_PARSE_ERROR;
+				}
+			}
+		}
+	}
+
+	if (err == OK) {
+		error_line = 0;
+	} else {
+		error_line = reader.line;
+		error_message = reader.message;
+	}
+	if (p_keep_source) {
+		parsed_text = p_text;
+	}
+	return err;
+}
+
+void JSON::set_data(const Variant &p_data) {
+	data = p_data;
+	parsed_text = String();
+}
+
+Variant JSON::parse_string(const String &p_text) {
+	Ref<JSON> json;
+	json.instantiate();
+	const Error error = json->parse(p_text);
+	ERR_FAIL_COND_V_MSG(error != Error::OK, Variant(), vformat("Parse JSON failed. Error at line %d: %s", json->get_error_line(), json->get_error_message()));
+	return json->get_data();
+}

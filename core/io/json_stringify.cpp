@@ -1,0 +1,321 @@
+// The JSON writer: renders a Variant as JSON text that the reader accepts.
+//
+// Output is collected as UTF-32 code units in one growing buffer and turned
+// into a String once at the end.
+
+#include "core/io/json.h"
+
+#include "core/error/error_macros.h"
+#include "core/io/json_number.h"
+#include "core/templates/local_vector.h"
+#include "core/variant/array.h"
+#include "core/variant/dictionary.h"
+#include "core/variant/variant_traits.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+/// The string-like key order: texts by code point, else lower type number
+/// first, else the type's own less-than.
+struct KeyLess {
+	static bool is_text(const Variant &p_v) {
+		return p_v.get_type() == Variant::STRING || p_v.get_type() == Variant::STRING_NAME;
+	}
+	bool operator()(const Variant &p_a, const Variant &p_b) const {
+		if (is_text(p_a) && is_text(p_b)) {
+			return String(p_a) < String(p_b);
+		}
+		if (p_a.get_type() != p_b.get_type()) {
+			return p_a.get_type() < p_b.get_type();
+		}
+		Variant result;
+		bool valid = false;
+		Variant::evaluate(Variant::OP_LESS, p_a, p_b, result, valid);
+		return valid && result.booleanize();
+	}
+};
+
+class Writer {
+public:
+	LocalVector<char32_t> out;
+	const char32_t *indent = nullptr;
+	int64_t indent_length = 0;
+	bool sort_keys = true;
+	HashSet<const void *> visited;
+
+	_FORCE_INLINE_ void put(char32_t p_c) { out.push_back(p_c); }
+	void put_ascii(const char *p_text, int64_t p_length) {
+		const uint32_t base = out.size();
+		out.resize(base + uint32_t(p_length));
+		char32_t *dst = out.ptr() + base;
+		for (int64_t i = 0; i < p_length; i++) {
+			dst[i] = char32_t(uint8_t(p_text[i]));
+		}
+	}
+	void put_ascii(const char *p_text) { put_ascii(p_text, int64_t(std::strlen(p_text))); }
+	void line_end() {
+		if (indent_length > 0) {
+			put('\n');
+		}
+	}
+	void put_indent(int p_level) {
+		for (int i = 0; i < p_level; i++) {
+			for (int64_t j = 0; j < indent_length; j++) {
+				put(indent[j]);
+			}
+		}
+	}
+	void put_colon() {
+		put(':');
+		if (indent_length > 0) {
+			put(' ');
+		}
+	}
+
+	void put_int(int64_t p_value) {
+		char buffer[24];
+		const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), p_value);
+		put_ascii(buffer, result.ptr - buffer);
+	}
+
+	void put_float(double p_value) {
+		if (!std::isfinite(p_value)) {
+			WARN_PRINT("JSON has no form for NaN or infinity: the number is written as null.");
+			put_ascii("null", 4);
+			return;
+		}
+		char buffer[JSON_DOUBLE_TEXT_MAX + 1];
+		const int length = json_format_double(p_value, buffer);
+		put_ascii(buffer, length);
+	}
+
+	void put_string(const String &p_text) {
+		static const char hex[] = "0123456789abcdef";
+		put('"');
+		const char32_t *chars = p_text.get_data();
+		const int64_t length = p_text.length();
+		out.reserve(out.size() + uint32_t(length) + 2);
+		for (int64_t i = 0; i < length; i++) {
+			const char32_t c = chars[i];
+			if (c >= 0x20 && c != '"' && c != '\\') {
+				put(c);
+				continue;
+			}
+			put('\\');
+			switch (c) {
+				case '"':
+					put('"');
+					break;
+				case '\\':
+					put('\\');
+					break;
+				case 0x08:
+					put('b');
+					break;
+				case 0x0c:
+					put('f');
+					break;
+				case 0x0a:
+					put('n');
+					break;
+				case 0x0d:
+					put('r');
+					break;
+				case 0x09:
+					put('t');
+					break;
+				default:
+					// Every other control character as a four-digit escape, so
+					// the text stays standard JSON.
+					put('u');
+					put('0');
+					put('0');
+					put(char32_t(hex[(c >> 4) & 0xf]));
+					put(char32_t(hex[c & 0xf]));
+					break;
+			}
+		}
+		put('"');
+	}
+
+	/// Marks a container open; false (with a report) when it already is,
+	/// that is, when it contains itself.
+	bool enter(const void *p_id, const char *p_placeholder) {
+		if (visited.has(p_id)) {
+			put_ascii(p_placeholder);
+			ERR_FAIL_V_MSG(false, "Converting circular structure to JSON.");
+		}
+		visited.insert(p_id);
+		return true;
+	}
+
+	template <class T, class F>
+	void put_packed(const Vector<T> &p_array, int p_level, F p_put_element) {
+		const int64_t size = p_array.size();
+		if (size == 0) {
+			put_ascii("[]", 2);
+			return;
+		}
+		const T *elements = p_array.ptr();
+		put('[');
+		line_end();
+		for (int64_t i = 0; i < size; i++) {
+			if (i > 0) {
+				put(',');
+				line_end();
+			}
+			put_indent(p_level + 1);
+			if (p_level + 1 >= JSON::MAX_WRITE_DEPTH) {
+				put_too_deep();
+			} else {
+				p_put_element(elements[i]);
+			}
+		}
+		line_end();
+		put_indent(p_level);
+		put(']');
+	}
+
+	void put_too_deep() {
+		// Quoted, so that the output stays readable JSON.
+		put_ascii("\"...\"", 5);
+		ERR_PRINT("JSON structure is too deep. Bailing.");
+	}
+
+	void put_array(const Array &p_array, int p_level) {
+		if (!enter(p_array.id(), "\"[...]\"")) {
+			return;
+		}
+		const int64_t size = p_array.size();
+		if (size == 0) {
+			put_ascii("[]", 2);
+		} else {
+			put('[');
+			line_end();
+			for (int64_t i = 0; i < size; i++) {
+				if (i > 0) {
+					put(',');
+					line_end();
+				}
+				put_indent(p_level + 1);
+				put_value(p_array[i], p_level + 1);
+			}
+			line_end();
+			put_indent(p_level);
+			put(']');
+		}
+		visited.erase(p_array.id());
+	}
+
+	void put_dictionary(const Dictionary &p_dict, int p_level) {
+		if (!enter(p_dict.id(), "\"{...}\"")) {
+			return;
+		}
+		put('{');
+		line_end();
+		LocalVector<Variant> keys = p_dict.get_key_vector();
+		if (sort_keys && keys.size() > 1) {
+			std::sort(keys.ptr(), keys.ptr() + keys.size(), KeyLess());
+		}
+		for (uint32_t i = 0; i < keys.size(); i++) {
+			if (i > 0) {
+				put(',');
+				line_end();
+			}
+			put_indent(p_level + 1);
+			if (p_level + 1 >= JSON::MAX_WRITE_DEPTH) {
+				put_too_deep();
+			} else if (keys[i].get_type() == Variant::STRING) {
+				put_string(VariantTraits<String>::get(keys[i]));
+			} else {
+				put_string(String(keys[i]));
+			}
+			put_colon();
+			put_value(p_dict[keys[i]], p_level + 1);
+		}
+		line_end();
+		put_indent(p_level);
+		put('}');
+		visited.erase(p_dict.id());
+	}
+
+	void put_value(const Variant &p_value, int p_level) {
+		if (p_level >= JSON::MAX_WRITE_DEPTH) {
+			put_too_deep();
+			return;
+		}
+		switch (p_value.get_type()) {
+			case Variant::NIL:
+				put_ascii("null", 4);
+				return;
+			case Variant::BOOL:
+				if (VariantTraits<bool>::get(p_value)) {
+					put_ascii("true", 4);
+				} else {
+					put_ascii("false", 5);
+				}
+				return;
+			case Variant::INT:
+				put_int(VariantTraits<int64_t>::get(p_value));
+				return;
+			case Variant::FLOAT:
+				put_float(VariantTraits<double>::get(p_value));
+				return;
+			case Variant::STRING:
+				put_string(VariantTraits<String>::get(p_value));
+				return;
+			case Variant::ARRAY:
+				put_array(VariantTraits<Array>::get(p_value), p_level);
+				return;
+			case Variant::DICTIONARY:
+				put_dictionary(VariantTraits<Dictionary>::get(p_value), p_level);
+				return;
+			case Variant::PACKED_INT32_ARRAY:
+				put_packed(VariantTraits<PackedInt32Array>::get(p_value), p_level, [this](int32_t p_e) { put_int(p_e); });
+				return;
+			case Variant::PACKED_INT64_ARRAY:
+				put_packed(VariantTraits<PackedInt64Array>::get(p_value), p_level, [this](int64_t p_e) { put_int(p_e); });
+				return;
+			case Variant::PACKED_FLOAT32_ARRAY:
+				put_packed(VariantTraits<PackedFloat32Array>::get(p_value), p_level, [this](float p_e) { put_float(double(p_e)); });
+				return;
+			case Variant::PACKED_FLOAT64_ARRAY:
+				put_packed(VariantTraits<PackedFloat64Array>::get(p_value), p_level, [this](double p_e) { put_float(p_e); });
+				return;
+			case Variant::PACKED_STRING_ARRAY:
+				put_packed(VariantTraits<PackedStringArray>::get(p_value), p_level, [this](const String &p_e) { put_string(p_e); });
+				return;
+			default:
+				// JSON has no form of its own for the other types: their text form, quoted.
+				put_string(String(p_value));
+				return;
+		}
+	}
+};
+
+} // namespace
+
+String JSON::stringify(const Variant &p_value, const String &p_indent, bool p_sort_keys, bool p_precise_floats) {
+	// Floats are always written in their shortest exact form, which is what
+	// full precision asks for and never less precise than the default.
+	(void)p_precise_floats;
+	Writer writer;
+	writer.indent = p_indent.get_data();
+	writer.indent_length = p_indent.length();
+	writer.sort_keys = p_sort_keys;
+	writer.put_value(p_value, 0);
+
+	String result;
+	const uint32_t length = writer.out.size();
+	if (length > 0) {
+		result.resize(String::Size(length) + 1);
+		char32_t *dst = result.ptrw();
+		std::memcpy(dst, writer.out.ptr(), length * sizeof(char32_t));
+		dst[length] = 0;
+	}
+	return result;
+}
