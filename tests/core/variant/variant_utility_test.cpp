@@ -396,7 +396,7 @@ TEST(VariantUtility, CountErrorsNeverReachTheBody) {
 	ensure_variant_tables();
 	Callable::CallError error;
 	Variant result = String("untouched");
-	const Variant one = 1.0;
+	const Variant one = int64_t(1);
 	const Variant *args[] = { &one, &one, &one };
 
 	Variant::call_utility_function("atan2", &result, args, 1, error);
