@@ -3,6 +3,7 @@
 
 #include "core/error/error_list.h"
 #include "core/error/error_macros.h"
+#include "core/io/marshalls.h"
 #include "core/object/object_db.h"
 #include "core/object/ref_counted.h"
 #include "core/os/os.h"
@@ -214,27 +215,50 @@ Variant str_to_var(const String &p_text) {
 	return ::str_to_var(p_text);
 }
 
-// TODO: the binary value encoder (`encode_variant` / `decode_variant`) has
-// not landed yet. Until it does these four report and give an empty result,
-// so scripts see a clear error rather than wrong bytes.
+namespace {
+
+/// Encodes in two passes: measure, then fill. Any refusal gives an empty
+/// array, never a partial one.
+PackedByteArray encode_to_bytes(const Variant &p_value, bool p_full_objects) {
+	int length = 0;
+	if (encode_variant(p_value, nullptr, length, p_full_objects, 0) != OK) {
+		return PackedByteArray();
+	}
+	PackedByteArray bytes;
+	if (bytes.resize(length) != OK) {
+		return PackedByteArray();
+	}
+	if (encode_variant(p_value, bytes.ptrw(), length, p_full_objects, 0) != OK) {
+		return PackedByteArray();
+	}
+	return bytes;
+}
+
+/// Decodes one value; malformed input gives nil.
+Variant decode_from_bytes(const PackedByteArray &p_bytes, bool p_allow_objects) {
+	Variant value;
+	if (decode_variant(value, p_bytes.ptr(), int(p_bytes.size()), nullptr, p_allow_objects, 0) != OK) {
+		return Variant();
+	}
+	return value;
+}
+
+} // namespace
+
 PackedByteArray var_to_bytes(const Variant &p_value) {
-	(void)p_value;
-	ERR_FAIL_V_MSG(PackedByteArray(), "The binary value encoder is not available in this build.");
+	return encode_to_bytes(p_value, false);
 }
 
 Variant bytes_to_var(const PackedByteArray &p_bytes) {
-	(void)p_bytes;
-	ERR_FAIL_V_MSG(Variant(), "The binary value decoder is not available in this build.");
+	return decode_from_bytes(p_bytes, false);
 }
 
 PackedByteArray var_to_bytes_with_objects(const Variant &p_value) {
-	(void)p_value;
-	ERR_FAIL_V_MSG(PackedByteArray(), "The binary value encoder is not available in this build.");
+	return encode_to_bytes(p_value, true);
 }
 
 Variant bytes_to_var_with_objects(const PackedByteArray &p_bytes) {
-	(void)p_bytes;
-	ERR_FAIL_V_MSG(Variant(), "The binary value decoder is not available in this build.");
+	return decode_from_bytes(p_bytes, true);
 }
 
 int64_t hash(const Variant &p_value) {

@@ -125,8 +125,7 @@ Variant sample_argument(const UtilityRow &p_row, int p_index) {
 /// Functions whose result differs between calls by design, or that only
 /// report: they are called, but their three results are not compared.
 bool result_varies(const char *p_name) {
-	static const char *const names[] = { "randomize", "rid_allocate_id", "weakref", "var_to_bytes", "bytes_to_var",
-		"var_to_bytes_with_objects", "bytes_to_var_with_objects", "push_error", "push_warning" };
+	static const char *const names[] = { "randomize", "rid_allocate_id", "weakref", "push_error", "push_warning" };
 	for (const char *name : names) {
 		if (strcmp(name, p_name) == 0) {
 			return true;
@@ -638,4 +637,17 @@ TEST(VariantUtility, RegistrationDropsTheUnderscoreAndRefusesBadRows) {
 		EXPECT_FALSE(Variant::has_utility_function("utility_test_wrong"));
 	}
 	EXPECT_EQ(Variant::get_utility_function_count(), before + 1);
+}
+
+TEST(VariantUtility, BytesRoundTripAndRefusals) {
+	ensure_variant_tables();
+	const Variant bytes = call("var_to_bytes", { Vector2(1, 2) });
+	ASSERT_EQ(bytes.get_type(), Variant::PACKED_BYTE_ARRAY);
+	EXPECT_GT(PackedByteArray(bytes).size(), 0);
+	EXPECT_TRUE(same_value(call("bytes_to_var", { bytes }), Variant(Vector2(1, 2))));
+	// Malformed input gives nil, not a partial value.
+	PackedByteArray broken;
+	broken.push_back(5);
+	ErrorCapture capture;
+	EXPECT_EQ(call("bytes_to_var", { broken }).get_type(), Variant::NIL);
 }
