@@ -544,6 +544,75 @@ public:
 	static void unregister_constructors();
 
 	// -----------------------------------------------------------------------
+	// Global utility functions (`sin`, `lerp`, `randi_range`, `print`, ...):
+	// one process-wide table by name, filled once at start-up by
+	// `register_utility_functions` and read-only afterwards, so any thread
+	// may read it without a lock. Each function has three call forms: the
+	// generic one (arguments converted to the declared types, errors through
+	// the call error), the validated one (arguments already of the declared
+	// types) and the pointer one on plain values. Table and services:
+	// variant_utility.cpp; bodies: variant_utility_<kind>.cpp.
+	// -----------------------------------------------------------------------
+
+	/// The group a utility function belongs to.
+	enum UtilityFunctionType {
+		UTILITY_FUNC_TYPE_MATH, ///< Pure math: may be folded at compile time.
+		UTILITY_FUNC_TYPE_RANDOM, ///< Draws from the global random generator.
+		UTILITY_FUNC_TYPE_GENERAL, ///< Everything else (printing, conversion, objects).
+	};
+	/// Generic form: converts the arguments, writes the result, reports
+	/// through `r_error`. Callers have checked the argument count.
+	typedef void (*UtilityFunction)(Variant *r_ret, const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	/// Validated form: every argument holds exactly its declared type (any
+	/// value for `NIL`); the result is overwritten.
+	typedef void (*ValidatedUtilityFunction)(Variant *r_ret, const Variant **p_args, int p_argcount);
+	/// Pointer form on plain values: ints are `int64_t`, floats `double`,
+	/// bools one byte, any value a `Variant`; the result is assigned to the
+	/// initialised value at `r_ret` (nothing for a function without one).
+	typedef void (*PTRUtilityFunction)(void *r_ret, const void **p_args, int p_argcount);
+
+	/// Calls a utility function by name. Unknown name: `CALL_ERROR_NO_METHOD`;
+	/// a fixed-argument function given another count: too few / too many with
+	/// the expected count. Either way `r_ret` is left untouched.
+	static void call_utility_function(const StringName &p_name, Variant *r_ret, const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	/// True when a utility function of that name exists.
+	static bool has_utility_function(const StringName &p_name);
+	/// The validated form, or null for an unknown name.
+	static ValidatedUtilityFunction get_validated_utility_function(const StringName &p_name);
+	/// The pointer form, or null for an unknown name.
+	static PTRUtilityFunction get_ptr_utility_function(const StringName &p_name);
+	/// The group of the function; `UTILITY_FUNC_TYPE_MATH` for an unknown name.
+	static UtilityFunctionType get_utility_function_type(const StringName &p_name);
+	/// A description: name, return value, `METHOD_FLAG_VARARG` or the
+	/// arguments with their registered names. Empty for an unknown name.
+	static MethodInfo get_utility_function_info(const StringName &p_name);
+	/// The number of fixed arguments (0 for vararg and unknown functions).
+	static int get_utility_function_argument_count(const StringName &p_name);
+	/// The declared type of one argument; `NIL` (any value) outside the
+	/// arguments and for unknown functions.
+	static Type get_utility_function_argument_type(const StringName &p_name, int p_arg);
+	/// The registered name of one argument; empty outside the arguments.
+	static String get_utility_function_argument_name(const StringName &p_name, int p_arg);
+	/// True when the function returns a value.
+	static bool has_utility_function_return_value(const StringName &p_name);
+	/// The return type (`NIL` for any value and for no value).
+	static Type get_utility_function_return_type(const StringName &p_name);
+	/// True when the function takes any number of arguments.
+	static bool is_utility_function_vararg(const StringName &p_name);
+	/// The 32-bit signature hash extensions look functions up by (vararg
+	/// flag, return flag and type, argument count and types); 0 with a report
+	/// for an unknown name.
+	static uint32_t get_utility_function_hash(const StringName &p_name);
+	/// Appends every name in registration order.
+	static void get_utility_function_list(List<StringName> *r_functions);
+	/// The number of registered utility functions.
+	static int get_utility_function_count();
+	/// Fills the table (once; later calls do nothing). Main thread, start-up.
+	static void register_utility_functions();
+	/// Empties the table (shut-down, and tests).
+	static void unregister_utility_functions();
+
+	// -----------------------------------------------------------------------
 	// Member access: named members ("x", "position", "r8"), indexed elements,
 	// keyed entries, and the pointer destructors. The tables behind them are
 	// filled once at start-up (`register_variant_tables`) and read-only after;

@@ -22,6 +22,7 @@ void register_variant_tables() {
 	register_indexed_accessors();
 	register_keyed_accessors();
 	register_ptr_destructors();
+	Variant::register_utility_functions();
 }
 
 void unregister_variant_tables() {
@@ -29,6 +30,7 @@ void unregister_variant_tables() {
 		return;
 	}
 	tables_registered = false;
+	Variant::unregister_utility_functions();
 	unregister_named_members();
 	Variant::unregister_constructors();
 	Variant::unregister_builtin_methods();
