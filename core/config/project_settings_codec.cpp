@@ -1,0 +1,45 @@
+// Adapter from the project file to the Variant marshalling.
+
+#include "core/config/project_settings_codec.h"
+
+#if __has_include("core/io/marshalls.h")
+#include "core/io/marshalls.h"
+#define ORMEL_HAS_MARSHALLS 1
+#else
+#define ORMEL_HAS_MARSHALLS 0
+#endif
+
+namespace ProjectSettingsCodec {
+
+bool is_available() {
+	return ORMEL_HAS_MARSHALLS != 0;
+}
+
+Error encode(const Variant &p_value, bool p_full_objects, Vector<uint8_t> &r_bytes) {
+#if ORMEL_HAS_MARSHALLS
+	int len = 0;
+	Error err = encode_variant(p_value, nullptr, len, p_full_objects);
+	if (err != OK) {
+		return err;
+	}
+	const int64_t start = r_bytes.size();
+	r_bytes.resize(start + len);
+	err = encode_variant(p_value, r_bytes.ptrw() + start, len, p_full_objects);
+	if (err != OK) {
+		r_bytes.resize(start);
+	}
+	return err;
+#else
+	return ERR_UNAVAILABLE;
+#endif
+}
+
+Error decode(const uint8_t *p_bytes, int p_len, bool p_allow_objects, Variant &r_value) {
+#if ORMEL_HAS_MARSHALLS
+	return decode_variant(r_value, p_bytes, p_len, nullptr, p_allow_objects);
+#else
+	return ERR_UNAVAILABLE;
+#endif
+}
+
+} // namespace ProjectSettingsCodec
