@@ -111,7 +111,6 @@ private:
 
 	// File reading (project_settings_load.cpp).
 	Error _setup(const String &p_path, const String &p_main_pack, bool p_upwards);
-	Error _load_settings_text_or_binary(const String &p_text_path, const String &p_bin_path);
 	void _convert_to_last_version(int p_from_version);
 	void _load_scene_groups_cache();
 
@@ -231,6 +230,8 @@ public:
 
 	/// Reads one text settings file ("project.ormel" or an override file).
 	Error _load_settings_text(const String &p_path);
+	/// Binary file first, then the text file; reports every failure but a missing file.
+	Error _load_settings_text_or_binary(const String &p_text_path, const String &p_bin_path);
 	/// Reads one binary "ECFG" settings file.
 	Error _load_settings_binary(const String &p_path);
 

@@ -120,9 +120,13 @@ TEST_F(ProjectSettingsTest, DefineKeepsLoadedValueAndBuiltinOrder) {
 	const Variant value = define_project_setting("my/setting", 1);
 	EXPECT_EQ(int(value), 9);
 	EXPECT_LT(ps->get_order("my/setting"), ProjectSettings::NO_BUILTIN_ORDER_BASE);
-	Variant revert;
-	EXPECT_TRUE(ps->property_get_revert("my/setting", revert));
-	EXPECT_EQ(int(revert), 1);
+	EXPECT_TRUE(ps->property_can_revert("my/setting"));
+	ps->set("editor_overrides/x", 1);
+	EXPECT_FALSE(ps->property_can_revert("editor_overrides/x"));
+	// Saving leaves out values equal to their default.
+	ps->set("my/setting", 1);
+	ASSERT_EQ(ps->save_custom(path("project.ormel")), OK);
+	EXPECT_EQ(read_raw("project.ormel").find("my/setting"), std::string::npos);
 }
 
 TEST_F(ProjectSettingsTest, TextFileSectionsOverridesAndErrors) {
@@ -180,11 +184,13 @@ TEST_F(ProjectSettingsTest, SetupSearchesUpwardsAndAppliesOverrides) {
 	write_raw("game/override.cfg", "[application]\nconfig/name=\"FromOverride\"\nconfig/project_settings_override=\"res://custom.cfg\"\n");
 	write_raw("game/custom.cfg", "[application]\nconfig/version=\"2.0\"\n");
 	mkdir((root + "/game/ormel").c_str(), 0700);
-	write_raw("game/ormel/scene_groups_cache.cfg", "[\"res://main.qxscn\"]\ngroups=[&\"enemies\", \"items\", 3]\n");
+	write_raw("game/ormel/scene_groups_cache.cfg", "[res://main.qxscn]\ngroups=[&\"enemies\", \"items\", 3]\n");
 	FileAccess::set_resource_path(String());
 
 	EXPECT_EQ(ps->setup(path("game/a/b"), "", false), ERR_FILE_NOT_FOUND);
 	EXPECT_FALSE(ps->is_project_loaded());
+	// A failed search leaves "res://" on the last directory tried; start again from nothing.
+	ps->set_resource_path(String());
 	ASSERT_EQ(ps->setup(path("game/a/b"), "", true), OK);
 	EXPECT_TRUE(ps->is_project_loaded());
 	EXPECT_EQ(text(ps->get_resource_path()), text(path("game")));
