@@ -234,6 +234,10 @@ public:
 	Error _load_settings_text_or_binary(const String &p_text_path, const String &p_bin_path);
 	/// Reads one binary "ECFG" settings file.
 	Error _load_settings_binary(const String &p_path);
+	/// The statement loop of the text reader over bytes already read (`p_path` names them in messages).
+	Error _load_settings_text_from_bytes(const String &p_path, const Vector<uint8_t> &p_bytes);
+	/// The bounded "ECFG" reader over bytes already read.
+	Error _load_settings_binary_from_bytes(const String &p_path, const Vector<uint8_t> &p_bytes);
 
 	// Global script classes (project_settings_global_classes.cpp) -----
 

@@ -28,7 +28,12 @@ Error ProjectSettings::_load_settings_text(const String &p_path) {
 		bytes.resize(got > 0 ? got : 0);
 	}
 	f.unref();
-	VariantParser::StreamBuffer stream(bytes);
+	return _load_settings_text_from_bytes(p_path, bytes);
+}
+
+Error ProjectSettings::_load_settings_text_from_bytes(const String &p_path, const Vector<uint8_t> &p_bytes) {
+	Error err = OK;
+	VariantParser::StreamBuffer stream(p_bytes);
 
 	String section;
 	int line = 0;
@@ -125,7 +130,11 @@ Error ProjectSettings::_load_settings_binary(const String &p_path) {
 		bytes.resize(got > 0 ? got : 0);
 	}
 	f.unref();
+	return _load_settings_binary_from_bytes(p_path, bytes);
+}
 
+Error ProjectSettings::_load_settings_binary_from_bytes(const String &p_path, const Vector<uint8_t> &bytes) {
+	Error err = OK;
 	ByteCursor in{ bytes.ptr(), uint64_t(bytes.size()) };
 	ERR_FAIL_COND_V_MSG(in.size < 4 || (bytes[0] != 'E' || bytes[1] != 'C' || bytes[2] != 'F' || bytes[3] != 'G'), ERR_FILE_CORRUPT,
 			"Corrupted header in binary project.binary (not ECFG).");
