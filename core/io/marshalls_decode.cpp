@@ -1,0 +1,529 @@
+// The reader of the Variant marshalling.
+//
+// Every length, count and index is checked against the bytes left before it
+// is used: a count can never make the reader allocate more elements than the
+// remaining input could describe (each element takes at least 4 bytes).
+
+#include "core/io/marshalls.h"
+
+#include "core/error/error_macros.h"
+#include "core/io/marshalls_format.h"
+#include "core/io/marshalls_script_source.h"
+#include "core/object/class_db.h"
+#include "core/object/object.h"
+#include "core/object/script.h"
+#include "core/string/node_path.h"
+#include "core/string/vformat.h"
+#include "core/variant/container_type_validate.h"
+
+#include <type_traits>
+
+using namespace marshalls_format;
+
+namespace {
+
+/// Read position over the input; `left` is the bytes not yet consumed.
+struct Reader {
+	const uint8_t *at = nullptr;
+	int64_t left = 0;
+
+	_FORCE_INLINE_ void skip(int64_t p_bytes) {
+		at += p_bytes;
+		left -= p_bytes;
+	}
+	_FORCE_INLINE_ uint32_t u32() {
+		const uint32_t value = decode_uint32(at);
+		skip(4);
+		return value;
+	}
+	_FORCE_INLINE_ uint64_t u64() {
+		const uint64_t value = decode_uint64(at);
+		skip(8);
+		return value;
+	}
+};
+
+/// One string block. A length that is negative, or that with its padding
+/// runs past the input, is ERR_FILE_EOF; the padding must be present.
+Error read_string_block(Reader &r, String &r_string) {
+	ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+	const int32_t strlen = int32_t(r.u32());
+	ERR_FAIL_COND_V(strlen < 0, ERR_FILE_EOF);
+	const int64_t pad = padding_of(strlen);
+	ERR_FAIL_COND_V(int64_t(strlen) + pad > r.left, ERR_FILE_EOF);
+	String string;
+	if (strlen > 0) {
+		ERR_FAIL_COND_V(string.append_utf8(reinterpret_cast<const char *>(r.at), strlen) != OK, ERR_INVALID_DATA);
+	}
+	r.skip(strlen + pad);
+	r_string = std::move(string);
+	return OK;
+}
+
+/// Reads `p_count` components of `p_kind` into float or int32 words.
+/// `r_words` has room for 16.
+Error read_components(Reader &r, ComponentKind p_kind, int p_count, bool p_wide, uint32_t *r_words) {
+	if (p_kind == COMPONENT_REAL && p_wide) {
+		ERR_FAIL_COND_V((size_t)r.left < sizeof(double) * size_t(p_count), ERR_INVALID_DATA);
+		for (int i = 0; i < p_count; i++) {
+			const float narrowed = float(decode_double(r.at + i * 8));
+			std::memcpy(&r_words[i], &narrowed, 4);
+		}
+		r.skip(int64_t(p_count) * 8);
+		return OK;
+	}
+	ERR_FAIL_COND_V(r.left < 4 * int64_t(p_count), ERR_INVALID_DATA);
+	std::memcpy(r_words, r.at, size_t(p_count) * 4);
+	r.skip(int64_t(p_count) * 4);
+	return OK;
+}
+
+/// A fixed-size value whose wire form, once narrowed, is its memory form.
+template <class T, Variant::Type TYPE>
+Error read_plain(Reader &r, bool p_wide, Variant &r_value) {
+	static_assert(std::is_trivially_copyable_v<T>);
+	constexpr int count = int(sizeof(T) / 4);
+	static_assert(count * 4 == sizeof(T) && count <= 16);
+	uint32_t words[16];
+	const Error err = read_components(r, FIXED_LAYOUTS[TYPE].kind, count, p_wide, words);
+	if (err != OK) {
+		return err;
+	}
+	T value;
+	std::memcpy(static_cast<void *>(&value), words, sizeof(T));
+	r_value = value;
+	return OK;
+}
+
+/// A packed array of fixed-size elements: a count checked against the
+/// bytes left, then one run (or per-component narrowing for wide input).
+template <class T, Variant::Type TYPE>
+Error read_packed_run(Reader &r, bool p_wide, Variant &r_value) {
+	static_assert(std::is_trivially_copyable_v<T>);
+	constexpr FixedLayout layout = FIXED_LAYOUTS[TYPE];
+	const bool narrow_wide = layout.kind == COMPONENT_REAL && p_wide;
+	const int64_t element_size = narrow_wide ? int64_t(layout.count) * 8 : int64_t(sizeof(T));
+
+	ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+	const int32_t count = int32_t(r.u32());
+	ERR_FAIL_COND_V(count < 0 || int64_t(count) * element_size > r.left, ERR_INVALID_DATA);
+
+	Vector<T> array;
+	if (count > 0) {
+		ERR_FAIL_COND_V(array.resize(count) != OK, ERR_OUT_OF_MEMORY);
+		T *dest = array.ptrw();
+		if (!narrow_wide) {
+			std::memcpy(static_cast<void *>(dest), r.at, size_t(count) * sizeof(T));
+		} else {
+			float *out = reinterpret_cast<float *>(dest);
+			for (int64_t i = 0; i < int64_t(count) * layout.count; i++) {
+				out[i] = float(decode_double(r.at + i * 8));
+			}
+		}
+		r.skip(int64_t(count) * element_size);
+	}
+	r_value = array;
+	return OK;
+}
+
+/// One typed-container descriptor of the given kind.
+Error read_container_type(Reader &r, bool p_allow_objects, uint32_t p_kind, ContainerTypeInfo &r_type) {
+	switch (p_kind) {
+		case TYPED_KIND_BUILTIN: {
+			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+			const int32_t bt = int32_t(r.u32());
+			ERR_FAIL_INDEX_V(bt, Variant::VARIANT_MAX, ERR_INVALID_DATA);
+			r_type.type = Variant::Type(bt);
+			if (r_type.type == Variant::OBJECT && !p_allow_objects) {
+				r_type.class_name = encoded_object_class_name();
+			}
+		} break;
+		case TYPED_KIND_CLASS_NAME: {
+			String name;
+			const Error err = read_string_block(r, name);
+			if (err != OK) {
+				return err;
+			}
+			r_type.type = Variant::OBJECT;
+			r_type.class_name = p_allow_objects ? StringName(name) : encoded_object_class_name();
+		} break;
+		case TYPED_KIND_SCRIPT: {
+			String path;
+			const Error err = read_string_block(r, path);
+			if (err != OK) {
+				return err;
+			}
+			r_type.type = Variant::OBJECT;
+			if (!p_allow_objects) {
+				r_type.class_name = encoded_object_class_name();
+				break;
+			}
+			ERR_FAIL_COND_V_MSG(!is_transferable_script_path(path) || !marshalls_script_exists(path), ERR_INVALID_DATA,
+					vformat("Invalid script path \"%s\".", path));
+			const Ref<Script> script = marshalls_load_script(path);
+			ERR_FAIL_COND_V_MSG(script.is_null(), ERR_INVALID_DATA, vformat("Can't load script at path \"%s\".", path));
+			r_type.script = Variant(script.ptr());
+			r_type.class_name = script->get_instance_base_type();
+		} break;
+		default:
+			break; // Untyped side: nothing to read.
+	}
+	return OK;
+}
+
+Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth);
+
+/// A nested value one level deeper; its failure is reported once more here
+/// so that a failing value deep inside a container can be located.
+_FORCE_INLINE_ Error read_nested(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth) {
+	const Error err = read_value(r, r_value, p_allow_objects, p_depth + 1);
+	ERR_FAIL_COND_V_MSG(err != OK, err, "Error when trying to decode Variant.");
+	return OK;
+}
+
+/// Applies the decoded "script" property: a "res://" path of an existing script.
+Error attach_script(Object *p_object, const Variant &p_value) {
+	ERR_FAIL_COND_V_MSG(p_value.get_type() != Variant::STRING, ERR_INVALID_DATA,
+			"Invalid value for \"script\" property, expected script path as String.");
+	const String path = p_value;
+	ERR_FAIL_COND_V_MSG(!is_transferable_script_path(path) || !marshalls_script_exists(path), ERR_INVALID_DATA,
+			vformat("Invalid script path \"%s\".", path));
+	const Ref<Script> script = marshalls_load_script(path);
+	ERR_FAIL_COND_V_MSG(script.is_null(), ERR_INVALID_DATA, vformat("Can't load script at path \"%s\".", path));
+	p_object->set_script(Variant(script.ptr()));
+	return OK;
+}
+
+/// The class name, then the stored properties. The new object is held by
+/// `held` from the start; if a later property fails, an object that no
+/// reference count would free is deleted here so it does not leak.
+Error read_object_full(Reader &r, Variant &r_value, int p_depth) {
+	String class_name;
+	Error err = read_string_block(r, class_name);
+	if (err != OK) {
+		return err;
+	}
+	if (class_name.is_empty()) {
+		r_value = Variant(static_cast<Object *>(nullptr));
+		return OK;
+	}
+	const StringName class_sn(class_name);
+	ERR_FAIL_COND_V(!ClassDB::can_instantiate(class_sn), ERR_INVALID_DATA);
+	Object *obj = ClassDB::instantiate(class_sn);
+	ERR_FAIL_NULL_V(obj, ERR_UNAVAILABLE);
+	const bool owned_here = !obj->is_ref_counted();
+	Variant held(obj);
+
+	err = [&]() -> Error {
+		ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+		const int32_t count = int32_t(r.u32());
+		// A property is at least a name block and a value header.
+		ERR_FAIL_COND_V_MSG(count > 0 && int64_t(count) * 8 > r.left, ERR_INVALID_DATA, "Object property count is larger than the data.");
+		static const StringName script_name("script");
+		for (int32_t i = 0; i < count; i++) {
+			String name;
+			Error e = read_string_block(r, name);
+			if (e != OK) {
+				return e;
+			}
+			Variant value;
+			e = read_value(r, value, true, p_depth + 1);
+			if (e != OK) {
+				return e;
+			}
+			const StringName property(name);
+			if (property == script_name && value.get_type() != Variant::NIL) {
+				e = attach_script(obj, value);
+				if (e != OK) {
+					return e;
+				}
+			} else {
+				obj->set(property, value);
+			}
+		}
+		return OK;
+	}();
+
+	if (err != OK) {
+		held = Variant();
+		if (owned_here) {
+			memdelete(obj);
+		}
+		return err;
+	}
+	r_value = std::move(held);
+	return OK;
+}
+
+Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth) {
+	ERR_FAIL_COND_V_MSG(p_depth > MARSHALLS_MAX_DEPTH, ERR_OUT_OF_MEMORY, "Variant is too deep. Bailing.");
+	ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+	const uint32_t header = r.u32();
+	ERR_FAIL_COND_V((header & HEADER_TYPE_MASK) >= Variant::VARIANT_MAX, ERR_INVALID_DATA);
+	const Variant::Type type = Variant::Type(header & HEADER_TYPE_MASK);
+	const bool wide = (header & HEADER_FLAG_WIDE) != 0;
+
+	switch (type) {
+		case Variant::NIL:
+			r_value = Variant();
+			break;
+		case Variant::BOOL:
+			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+			r_value = r.u32() != 0;
+			break;
+		case Variant::INT:
+			if (wide) {
+				ERR_FAIL_COND_V(r.left < 8, ERR_INVALID_DATA);
+				r_value = int64_t(r.u64());
+			} else {
+				ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+				r_value = int64_t(int32_t(r.u32()));
+			}
+			break;
+		case Variant::FLOAT:
+			if (wide) {
+				ERR_FAIL_COND_V((size_t)r.left < sizeof(double), ERR_INVALID_DATA);
+				r_value = decode_double(r.at);
+				r.skip(8);
+			} else {
+				ERR_FAIL_COND_V((size_t)r.left < sizeof(float), ERR_INVALID_DATA);
+				r_value = double(decode_float(r.at));
+				r.skip(4);
+			}
+			break;
+		case Variant::STRING: {
+			String string;
+			const Error err = read_string_block(r, string);
+			if (err != OK) {
+				return err;
+			}
+			r_value = std::move(string);
+		} break;
+		case Variant::STRING_NAME: {
+			String string;
+			const Error err = read_string_block(r, string);
+			if (err != OK) {
+				return err;
+			}
+			r_value = StringName(string);
+		} break;
+
+#define ORMEL_MARSHALLS_PLAIN(m_type, m_class) \
+	case Variant::m_type:                      \
+		return read_plain<m_class, Variant::m_type>(r, wide, r_value);
+			ORMEL_MARSHALLS_PLAIN(VECTOR2, Vector2)
+			ORMEL_MARSHALLS_PLAIN(VECTOR2I, Vector2i)
+			ORMEL_MARSHALLS_PLAIN(RECT2, Rect2)
+			ORMEL_MARSHALLS_PLAIN(RECT2I, Rect2i)
+			ORMEL_MARSHALLS_PLAIN(VECTOR3, Vector3)
+			ORMEL_MARSHALLS_PLAIN(VECTOR3I, Vector3i)
+			ORMEL_MARSHALLS_PLAIN(TRANSFORM2D, Transform2D)
+			ORMEL_MARSHALLS_PLAIN(VECTOR4, Vector4)
+			ORMEL_MARSHALLS_PLAIN(VECTOR4I, Vector4i)
+			ORMEL_MARSHALLS_PLAIN(PLANE, Plane)
+			ORMEL_MARSHALLS_PLAIN(QUATERNION, Quaternion)
+			ORMEL_MARSHALLS_PLAIN(AABB, ::AABB)
+			ORMEL_MARSHALLS_PLAIN(BASIS, Basis)
+			ORMEL_MARSHALLS_PLAIN(TRANSFORM3D, Transform3D)
+			ORMEL_MARSHALLS_PLAIN(PROJECTION, Projection)
+			ORMEL_MARSHALLS_PLAIN(COLOR, Color)
+#undef ORMEL_MARSHALLS_PLAIN
+
+		case Variant::NODE_PATH: {
+			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+			const uint32_t first = decode_uint32(r.at);
+			ERR_FAIL_COND_V(!(first & NODE_PATH_NEW_FORMAT), ERR_INVALID_DATA);
+			ERR_FAIL_COND_V(r.left < 12, ERR_INVALID_DATA);
+			r.skip(4);
+			const int64_t names = first & COUNT_MASK;
+			const int64_t subnames = r.u32(); // Bounded below with the total.
+			const uint32_t flags = r.u32();
+			const int64_t total = names + subnames + ((flags & NODE_PATH_FLAG_EXTRA_SUBNAME) ? 1 : 0);
+			// Every name is a block of at least 4 bytes.
+			ERR_FAIL_COND_V_MSG(total * 4 > r.left, ERR_INVALID_DATA, "NodePath name count is larger than the data.");
+			Vector<StringName> name_list;
+			Vector<StringName> subname_list;
+			for (int64_t i = 0; i < total; i++) {
+				String piece;
+				const Error err = read_string_block(r, piece);
+				if (err != OK) {
+					return err;
+				}
+				(i < names ? name_list : subname_list).push_back(StringName(piece));
+			}
+			r_value = NodePath(name_list, subname_list, (flags & NODE_PATH_FLAG_ABSOLUTE) != 0);
+		} break;
+		case Variant::RID:
+			ERR_FAIL_COND_V(r.left < 8, ERR_INVALID_DATA);
+			r_value = ::RID::from_uint64(r.u64());
+			break;
+		case Variant::OBJECT:
+			if (header & HEADER_FLAG_OBJECT_ID) {
+				ERR_FAIL_COND_V(r.left < 8, ERR_INVALID_DATA);
+				const ObjectID id(r.u64());
+				if (!id.is_valid()) {
+					r_value = Variant(static_cast<Object *>(nullptr));
+				} else {
+					Ref<EncodedObjectAsID> stand_in;
+					stand_in.instantiate();
+					stand_in->set_object_id(id);
+					r_value = Variant(stand_in.ptr());
+				}
+			} else {
+				ERR_FAIL_COND_V(!p_allow_objects, ERR_UNAUTHORIZED);
+				return read_object_full(r, r_value, p_depth);
+			}
+			break;
+		case Variant::CALLABLE:
+			r_value = Callable();
+			break;
+		case Variant::SIGNAL: {
+			String name;
+			const Error err = read_string_block(r, name);
+			if (err != OK) {
+				return err;
+			}
+			ERR_FAIL_COND_V(r.left < 8, ERR_INVALID_DATA);
+			const ObjectID id(r.u64());
+			r_value = Signal(id, StringName(name));
+		} break;
+		case Variant::DICTIONARY: {
+			ContainerTypeInfo key_type;
+			ContainerTypeInfo value_type;
+			Error err = read_container_type(r, p_allow_objects, (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK, key_type);
+			if (err != OK) {
+				return err;
+			}
+			err = read_container_type(r, p_allow_objects, (header >> HEADER_VALUE_KIND_SHIFT) & HEADER_KIND_MASK, value_type);
+			if (err != OK) {
+				return err;
+			}
+			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+			const int64_t count = r.u32() & COUNT_MASK;
+			// Every entry is a key and a value of at least 4 bytes each.
+			ERR_FAIL_COND_V_MSG(count * 8 > r.left, ERR_INVALID_DATA, "Dictionary entry count is larger than the data.");
+			Dictionary dict;
+			if (key_type.type != Variant::NIL || value_type.type != Variant::NIL) {
+				dict.set_typed(key_type, value_type);
+			}
+			for (int64_t i = 0; i < count; i++) {
+				Variant key;
+				Variant value;
+				err = read_nested(r, key, p_allow_objects, p_depth);
+				if (err != OK) {
+					return err;
+				}
+				err = read_nested(r, value, p_allow_objects, p_depth);
+				if (err != OK) {
+					return err;
+				}
+				dict[key] = std::move(value);
+			}
+			r_value = std::move(dict);
+		} break;
+		case Variant::ARRAY: {
+			ContainerTypeInfo element_type;
+			Error err = read_container_type(r, p_allow_objects, (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK, element_type);
+			if (err != OK) {
+				return err;
+			}
+			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+			const int64_t count = r.u32() & COUNT_MASK;
+			// Every element is at least its 4-byte header.
+			ERR_FAIL_COND_V_MSG(count * 4 > r.left, ERR_INVALID_DATA, "Array element count is larger than the data.");
+			Array array;
+			if (element_type.type != Variant::NIL) {
+				array.set_typed(uint32_t(element_type.type), element_type.class_name, element_type.script);
+				for (int64_t i = 0; i < count; i++) {
+					Variant element;
+					err = read_nested(r, element, p_allow_objects, p_depth);
+					if (err != OK) {
+						return err;
+					}
+					array.push_back(element);
+				}
+			} else {
+				// Untyped: decode straight into the slots.
+				array.resize(count);
+				for (int64_t i = 0; i < count; i++) {
+					err = read_nested(r, array[i], p_allow_objects, p_depth);
+					if (err != OK) {
+						return err;
+					}
+				}
+			}
+			r_value = std::move(array);
+		} break;
+		case Variant::PACKED_BYTE_ARRAY: {
+			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+			const int32_t count = int32_t(r.u32());
+			ERR_FAIL_COND_V(count < 0 || count > r.left, ERR_INVALID_DATA);
+			// The padding must be there too: the length this value reports
+			// includes it, and a caller reading the next value starts after it.
+			ERR_FAIL_COND_V_MSG(int64_t(count) + padding_of(count) > r.left, ERR_INVALID_DATA, "Byte array padding is missing.");
+			Vector<uint8_t> bytes;
+			if (count > 0) {
+				ERR_FAIL_COND_V(bytes.resize(count) != OK, ERR_OUT_OF_MEMORY);
+				std::memcpy(bytes.ptrw(), r.at, size_t(count));
+			}
+			r.skip(int64_t(count) + padding_of(count));
+			r_value = bytes;
+		} break;
+		case Variant::PACKED_INT32_ARRAY:
+			return read_packed_run<int32_t, Variant::PACKED_INT32_ARRAY>(r, wide, r_value);
+		case Variant::PACKED_INT64_ARRAY:
+			return read_packed_run<int64_t, Variant::PACKED_INT64_ARRAY>(r, wide, r_value);
+		case Variant::PACKED_FLOAT32_ARRAY:
+			return read_packed_run<float, Variant::PACKED_FLOAT32_ARRAY>(r, wide, r_value);
+		case Variant::PACKED_FLOAT64_ARRAY:
+			return read_packed_run<double, Variant::PACKED_FLOAT64_ARRAY>(r, wide, r_value);
+		case Variant::PACKED_VECTOR2_ARRAY:
+			return read_packed_run<Vector2, Variant::PACKED_VECTOR2_ARRAY>(r, wide, r_value);
+		case Variant::PACKED_VECTOR3_ARRAY:
+			return read_packed_run<Vector3, Variant::PACKED_VECTOR3_ARRAY>(r, wide, r_value);
+		case Variant::PACKED_COLOR_ARRAY:
+			return read_packed_run<Color, Variant::PACKED_COLOR_ARRAY>(r, wide, r_value);
+		case Variant::PACKED_VECTOR4_ARRAY:
+			return read_packed_run<Vector4, Variant::PACKED_VECTOR4_ARRAY>(r, wide, r_value);
+		case Variant::PACKED_STRING_ARRAY: {
+			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
+			const int32_t count = int32_t(r.u32());
+			Vector<String> strings;
+			if (count > 0) {
+				// Every element is a block of at least 4 bytes.
+				ERR_FAIL_COND_V_MSG(int64_t(count) * 4 > r.left, ERR_INVALID_DATA, "String array count is larger than the data.");
+				ERR_FAIL_COND_V(strings.resize(count) != OK, ERR_OUT_OF_MEMORY);
+				String *dest = strings.ptrw();
+				for (int32_t i = 0; i < count; i++) {
+					const Error err = read_string_block(r, dest[i]);
+					if (err != OK) {
+						return err;
+					}
+				}
+			}
+			r_value = strings;
+		} break;
+		default:
+			ERR_FAIL_V(ERR_BUG);
+	}
+	return OK;
+}
+
+} // namespace
+
+Error decode_variant(Variant &r_variant, const uint8_t *p_buffer, int p_len, int *r_len, bool p_allow_objects, int p_depth) {
+	Reader r;
+	r.at = p_buffer;
+	r.left = p_buffer != nullptr && p_len > 0 ? p_len : 0;
+	const int64_t available = r.left;
+	Variant value;
+	const Error err = read_value(r, value, p_allow_objects, p_depth);
+	if (r_len) {
+		*r_len = int(available - r.left);
+	}
+	if (err != OK) {
+		return err;
+	}
+	r_variant = std::move(value);
+	return OK;
+}

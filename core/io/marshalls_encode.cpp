@@ -1,0 +1,427 @@
+// The writer of the Variant marshalling.
+//
+// One recursive pass serves both measuring (null buffer: only the length
+// grows) and writing; both run the same checks, so a caller that measures
+// first learns of every failure before it allocates.
+
+#include "core/io/marshalls.h"
+
+#include "core/error/error_macros.h"
+#include "core/object/class_db.h"
+#include "core/object/class_db_bind.h"
+#include "core/object/property_info.h"
+#include "core/io/marshalls_format.h"
+#include "core/object/object.h"
+#include "core/object/script.h"
+#include "core/string/node_path.h"
+#include "core/templates/list.h"
+#include "core/variant/container_type_validate.h"
+
+#include <climits>
+#include <cmath>
+#include <type_traits>
+
+using namespace marshalls_format;
+
+namespace {
+
+/// Write position. A null `buffer` measures: nothing is written, only
+/// `length` grows. 64-bit so that an oversized value is caught, not wrapped.
+struct Writer {
+	uint8_t *buffer = nullptr;
+	int64_t length = 0;
+
+	_FORCE_INLINE_ uint8_t *at() const { return buffer + length; }
+
+	_FORCE_INLINE_ void u32(uint32_t p_value) {
+		if (buffer) {
+			encode_uint32(p_value, at());
+		}
+		length += 4;
+	}
+	_FORCE_INLINE_ void u64(uint64_t p_value) {
+		if (buffer) {
+			encode_uint64(p_value, at());
+		}
+		length += 8;
+	}
+	_FORCE_INLINE_ void raw(const void *p_data, int64_t p_size) {
+		if (buffer && p_size > 0) {
+			std::memcpy(at(), p_data, size_t(p_size));
+		}
+		length += p_size;
+	}
+	/// Zero bytes up to the next multiple of 4 of the running length.
+	_FORCE_INLINE_ void pad() {
+		const int pad = padding_of(length);
+		if (buffer && pad > 0) {
+			std::memset(at(), 0, size_t(pad));
+		}
+		length += pad;
+	}
+	/// A string block: byte count, UTF-8 bytes, zero padding.
+	void string_block(const String &p_string) {
+		if (p_string.is_empty()) {
+			u32(0);
+			return;
+		}
+		const CharString utf8 = p_string.utf8();
+		u32(uint32_t(utf8.length()));
+		raw(utf8.get_data(), utf8.length());
+		pad();
+	}
+};
+
+/// Fixed-size values whose in-memory form is exactly their wire form: a
+/// run of 4-byte little-endian numbers (real_t is float32 in this build).
+template <class T>
+void write_plain(const Variant &p_value, Writer &w) {
+	static_assert(std::is_trivially_copyable_v<T>);
+	const T value = p_value;
+	w.raw(&value, sizeof(T));
+}
+
+/// Packed arrays of fixed-size elements: count, then the elements as one run.
+template <class T>
+void write_packed_run(const Variant &p_value, Writer &w) {
+	static_assert(std::is_trivially_copyable_v<T>);
+	const Vector<T> array = p_value;
+	w.u32(uint32_t(array.size()));
+	w.raw(array.ptr(), int64_t(array.size()) * int64_t(sizeof(T)));
+}
+
+uint32_t container_kind(const ContainerTypeInfo &p_type, bool p_full_objects) {
+	if (p_type.type == Variant::NIL) {
+		return TYPED_KIND_NONE;
+	}
+	if (p_type.script.get_type() == Variant::OBJECT && p_type.script.get_validated_object() != nullptr) {
+		return p_full_objects ? TYPED_KIND_SCRIPT : TYPED_KIND_CLASS_NAME;
+	}
+	return p_type.class_name == StringName() ? TYPED_KIND_BUILTIN : TYPED_KIND_CLASS_NAME;
+}
+
+Error write_container_type(const ContainerTypeInfo &p_type, Writer &w, bool p_full_objects) {
+	if (p_type.type == Variant::NIL) {
+		return OK;
+	}
+	const Script *script = Object::cast_to<Script>(p_type.script.get_type() == Variant::OBJECT ? p_type.script.get_validated_object() : nullptr);
+	if (script != nullptr) {
+		if (!p_full_objects) {
+			w.string_block(String(encoded_object_class_name()));
+			return OK;
+		}
+		const String &path = script->get_path();
+		ERR_FAIL_COND_V_MSG(!is_transferable_script_path(path), ERR_UNAVAILABLE, "Failed to encode a path to a custom script for a container type.");
+		w.string_block(path);
+		return OK;
+	}
+	if (p_type.class_name == StringName()) {
+		w.u32(uint32_t(p_type.type));
+		return OK;
+	}
+	w.string_block(p_full_objects ? String(p_type.class_name) : String(encoded_object_class_name()));
+	return OK;
+}
+
+ContainerTypeInfo array_element_type(const Array &p_array) {
+	ContainerTypeInfo type;
+	type.type = Variant::Type(p_array.get_typed_builtin());
+	type.class_name = p_array.get_typed_class_name();
+	type.script = p_array.get_typed_script();
+	return type;
+}
+
+Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_depth);
+
+/// A nested value at the current position, one level deeper.
+_FORCE_INLINE_ Error write_nested(const Variant &p_value, Writer &w, bool p_full_objects, int p_depth) {
+	const int64_t start = w.length;
+	const Error err = write_value(p_value, w, p_full_objects, p_depth + 1);
+	ERR_FAIL_COND_V(err, err);
+	ERR_FAIL_COND_V((w.length - start) % 4, ERR_BUG);
+	return OK;
+}
+
+Error write_object_full(Object *p_object, Writer &w, int p_depth) {
+	ERR_FAIL_COND_V(!ClassDB::can_instantiate(p_object->get_class_name()), ERR_INVALID_PARAMETER);
+	w.string_block(p_object->get_class());
+
+	List<PropertyInfo> properties;
+	p_object->get_property_list(&properties);
+	uint32_t stored = 0;
+	for (const PropertyInfo &property : properties) {
+		if (property.usage & PROPERTY_USAGE_STORAGE) {
+			stored++;
+		}
+	}
+	w.u32(stored);
+
+	static const StringName script_name("script");
+	for (const PropertyInfo &property : properties) {
+		if (!(property.usage & PROPERTY_USAGE_STORAGE)) {
+			continue;
+		}
+		w.string_block(String(property.name));
+		Variant value;
+		if (property.name == script_name) {
+			const Script *script = Object::cast_to<Script>(p_object->get_script().get_validated_object());
+			if (script != nullptr) {
+				const String &path = script->get_path();
+				ERR_FAIL_COND_V_MSG(!is_transferable_script_path(path), ERR_UNAVAILABLE, "Failed to encode a path to a custom script.");
+				value = path;
+			}
+		} else {
+			value = p_object->get(property.name);
+		}
+		const Error err = write_nested(value, w, true, p_depth);
+		if (err != OK) {
+			return err;
+		}
+	}
+	return OK;
+}
+
+Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_depth) {
+	ERR_FAIL_COND_V_MSG(p_depth > MARSHALLS_MAX_DEPTH, ERR_OUT_OF_MEMORY, "Potential infinite recursion detected. Bailing.");
+
+	const Variant::Type type = p_value.get_type();
+	uint32_t header = uint32_t(type);
+	Object *object = nullptr;
+
+	switch (type) {
+		case Variant::INT: {
+			const int64_t value = p_value;
+			if (value < INT32_MIN || value > INT32_MAX) {
+				header |= HEADER_FLAG_WIDE;
+			}
+		} break;
+		case Variant::FLOAT: {
+			const double value = p_value;
+			const double narrowed = double(float(value));
+			if (narrowed != value || std::isnan(value)) {
+				header |= HEADER_FLAG_WIDE;
+			}
+		} break;
+		case Variant::OBJECT: {
+			object = p_value.get_validated_object();
+			if (object == nullptr) {
+				w.u32(0); // A freed or null object travels as Nil.
+				return OK;
+			}
+			if (!p_full_objects) {
+				header |= HEADER_FLAG_OBJECT_ID;
+			}
+		} break;
+		case Variant::ARRAY: {
+			const Array array = p_value;
+			header |= container_kind(array_element_type(array), p_full_objects) << HEADER_KEY_KIND_SHIFT;
+		} break;
+		case Variant::DICTIONARY: {
+			const Dictionary dict = p_value;
+			header |= container_kind(dict.get_typed_key_rule(), p_full_objects) << HEADER_KEY_KIND_SHIFT;
+			header |= container_kind(dict.get_typed_value_rule(), p_full_objects) << HEADER_VALUE_KIND_SHIFT;
+		} break;
+		default:
+			break;
+	}
+	w.u32(header);
+
+	switch (type) {
+		case Variant::NIL:
+		case Variant::CALLABLE: // Callables do not travel; read as empty.
+			break;
+		case Variant::BOOL:
+			w.u32(p_value.operator bool() ? 1 : 0);
+			break;
+		case Variant::INT: {
+			const int64_t value = p_value;
+			if (header & HEADER_FLAG_WIDE) {
+				w.u64(uint64_t(value));
+			} else {
+				w.u32(uint32_t(int32_t(value)));
+			}
+		} break;
+		case Variant::FLOAT: {
+			const double value = p_value;
+			if (header & HEADER_FLAG_WIDE) {
+				if (w.buffer) {
+					encode_double(value, w.at());
+				}
+				w.length += 8;
+			} else {
+				if (w.buffer) {
+					encode_float(float(value), w.at());
+				}
+				w.length += 4;
+			}
+		} break;
+		case Variant::STRING:
+			w.string_block(p_value.operator String());
+			break;
+		case Variant::STRING_NAME:
+			w.string_block(String(p_value.operator StringName()));
+			break;
+
+#define ORMEL_MARSHALLS_PLAIN(m_type, m_class) \
+	case Variant::m_type:                      \
+		write_plain<m_class>(p_value, w);      \
+		break;
+			ORMEL_MARSHALLS_PLAIN(VECTOR2, Vector2)
+			ORMEL_MARSHALLS_PLAIN(VECTOR2I, Vector2i)
+			ORMEL_MARSHALLS_PLAIN(RECT2, Rect2)
+			ORMEL_MARSHALLS_PLAIN(RECT2I, Rect2i)
+			ORMEL_MARSHALLS_PLAIN(VECTOR3, Vector3)
+			ORMEL_MARSHALLS_PLAIN(VECTOR3I, Vector3i)
+			ORMEL_MARSHALLS_PLAIN(TRANSFORM2D, Transform2D)
+			ORMEL_MARSHALLS_PLAIN(VECTOR4, Vector4)
+			ORMEL_MARSHALLS_PLAIN(VECTOR4I, Vector4i)
+			ORMEL_MARSHALLS_PLAIN(PLANE, Plane)
+			ORMEL_MARSHALLS_PLAIN(QUATERNION, Quaternion)
+			ORMEL_MARSHALLS_PLAIN(AABB, ::AABB)
+			ORMEL_MARSHALLS_PLAIN(BASIS, Basis)
+			ORMEL_MARSHALLS_PLAIN(TRANSFORM3D, Transform3D)
+			ORMEL_MARSHALLS_PLAIN(PROJECTION, Projection)
+			ORMEL_MARSHALLS_PLAIN(COLOR, Color)
+#undef ORMEL_MARSHALLS_PLAIN
+
+		case Variant::NODE_PATH: {
+			const NodePath path = p_value;
+			const int names = path.get_name_count();
+			const int subnames = path.get_subname_count();
+			w.u32(NODE_PATH_NEW_FORMAT | uint32_t(names));
+			w.u32(uint32_t(subnames));
+			w.u32(path.is_absolute() ? NODE_PATH_FLAG_ABSOLUTE : 0);
+			for (int i = 0; i < names + subnames; i++) {
+				w.string_block(String(i < names ? path.get_name(i) : path.get_subname(i - names)));
+			}
+		} break;
+		case Variant::RID:
+			w.u64(p_value.operator ::RID().get_id());
+			break;
+		case Variant::OBJECT:
+			if (!p_full_objects) {
+				w.u64(uint64_t(object->get_instance_id()));
+			} else {
+				const Error err = write_object_full(object, w, p_depth);
+				if (err != OK) {
+					return err;
+				}
+			}
+			break;
+		case Variant::SIGNAL: {
+			const Signal signal = p_value;
+			w.string_block(String(signal.get_name()));
+			w.u64(uint64_t(signal.get_object_id()));
+		} break;
+		case Variant::DICTIONARY: {
+			const Dictionary dict = p_value;
+			Error err = write_container_type(dict.get_typed_key_rule(), w, p_full_objects);
+			if (err != OK) {
+				return err;
+			}
+			err = write_container_type(dict.get_typed_value_rule(), w, p_full_objects);
+			if (err != OK) {
+				return err;
+			}
+			w.u32(uint32_t(dict.size()));
+			for (const Variant *key = dict.next(nullptr); key != nullptr; key = dict.next(key)) {
+				err = write_nested(*key, w, p_full_objects, p_depth);
+				if (err != OK) {
+					return err;
+				}
+				err = write_nested(*dict.getptr(*key), w, p_full_objects, p_depth);
+				if (err != OK) {
+					return err;
+				}
+			}
+		} break;
+		case Variant::ARRAY: {
+			const Array array = p_value;
+			Error err = write_container_type(array_element_type(array), w, p_full_objects);
+			if (err != OK) {
+				return err;
+			}
+			const int64_t size = array.size();
+			w.u32(uint32_t(size));
+			for (int64_t i = 0; i < size; i++) {
+				err = write_nested(array[i], w, p_full_objects, p_depth);
+				if (err != OK) {
+					return err;
+				}
+			}
+		} break;
+		case Variant::PACKED_BYTE_ARRAY:
+			write_packed_run<uint8_t>(p_value, w);
+			w.pad();
+			break;
+		case Variant::PACKED_INT32_ARRAY:
+			write_packed_run<int32_t>(p_value, w);
+			break;
+		case Variant::PACKED_INT64_ARRAY:
+			write_packed_run<int64_t>(p_value, w);
+			break;
+		case Variant::PACKED_FLOAT32_ARRAY:
+			write_packed_run<float>(p_value, w);
+			break;
+		case Variant::PACKED_FLOAT64_ARRAY:
+			write_packed_run<double>(p_value, w);
+			break;
+		case Variant::PACKED_VECTOR2_ARRAY:
+			write_packed_run<Vector2>(p_value, w);
+			break;
+		case Variant::PACKED_VECTOR3_ARRAY:
+			write_packed_run<Vector3>(p_value, w);
+			break;
+		case Variant::PACKED_COLOR_ARRAY:
+			write_packed_run<Color>(p_value, w);
+			break;
+		case Variant::PACKED_VECTOR4_ARRAY:
+			write_packed_run<Vector4>(p_value, w);
+			break;
+		case Variant::PACKED_STRING_ARRAY: {
+			const PackedStringArray strings = p_value;
+			w.u32(uint32_t(strings.size()));
+			for (const String &string : strings) {
+				// Each element carries its terminating zero in its count.
+				const CharString utf8 = string.utf8();
+				w.u32(uint32_t(utf8.length() + 1));
+				w.raw(utf8.get_data(), utf8.length() + 1);
+				w.pad();
+			}
+		} break;
+		default:
+			ERR_FAIL_V(ERR_BUG);
+	}
+	return OK;
+}
+
+} // namespace
+
+Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bool p_full_objects, int p_depth) {
+	r_len = 0;
+	Writer w;
+	w.buffer = r_buffer;
+	const Error err = write_value(p_variant, w, p_full_objects, p_depth);
+	if (err != OK) {
+		return err;
+	}
+	// A value whose encoding an int cannot count cannot be stored by any
+	// caller either; refuse it rather than wrap the length.
+	ERR_FAIL_COND_V_MSG(w.length > INT_MAX, ERR_OUT_OF_MEMORY, "Encoded value is larger than 2 GiB.");
+	r_len = int(w.length);
+	return OK;
+}
+
+int encode_cstring(const char *p_string, uint8_t *p_data) {
+	int len = 0;
+	while (p_string[len] != '\0') {
+		if (p_data) {
+			p_data[len] = uint8_t(p_string[len]);
+		}
+		len++;
+	}
+	if (p_data) {
+		p_data[len] = 0;
+	}
+	return len;
+}
