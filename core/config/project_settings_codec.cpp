@@ -2,21 +2,15 @@
 
 #include "core/config/project_settings_codec.h"
 
-#if __has_include("core/io/marshalls.h")
 #include "core/io/marshalls.h"
-#define ORMEL_HAS_MARSHALLS 1
-#else
-#define ORMEL_HAS_MARSHALLS 0
-#endif
 
 namespace ProjectSettingsCodec {
 
 bool is_available() {
-	return ORMEL_HAS_MARSHALLS != 0;
+	return true;
 }
 
 Error encode(const Variant &p_value, bool p_full_objects, Vector<uint8_t> &r_bytes) {
-#if ORMEL_HAS_MARSHALLS
 	int len = 0;
 	Error err = encode_variant(p_value, nullptr, len, p_full_objects);
 	if (err != OK) {
@@ -29,17 +23,10 @@ Error encode(const Variant &p_value, bool p_full_objects, Vector<uint8_t> &r_byt
 		r_bytes.resize(start);
 	}
 	return err;
-#else
-	return ERR_UNAVAILABLE;
-#endif
 }
 
 Error decode(const uint8_t *p_bytes, int p_len, bool p_allow_objects, Variant &r_value) {
-#if ORMEL_HAS_MARSHALLS
 	return decode_variant(r_value, p_bytes, p_len, nullptr, p_allow_objects);
-#else
-	return ERR_UNAVAILABLE;
-#endif
 }
 
 } // namespace ProjectSettingsCodec

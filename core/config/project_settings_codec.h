@@ -1,8 +1,7 @@
 #pragma once
 
-// The binary value codec that "project.binary" stores values with. It is the
-// engine's Variant marshalling when that is built in; until then the binary
-// project file cannot be read or written (ERR_UNAVAILABLE).
+// The binary value codec that "project.binary" stores values with: the
+// engine's Variant marshalling, behind one small seam.
 
 #include "core/error/error_list.h"
 #include "core/templates/vector.h"
