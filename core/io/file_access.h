@@ -314,6 +314,8 @@ public:
 	static const PackHooks &get_pack_hooks() { return pack_hooks; }
 	/// Installs the compressed and encrypted container openers.
 	static void set_container_hooks(const ContainerHooks &p_hooks) { container_hooks = p_hooks; }
+	/// The installed container openers (for callers that wrap a file they opened themselves, such as ConfigFile's encrypted saves).
+	static const ContainerHooks &get_container_hooks() { return container_hooks; }
 	/// Installs the resolver of "uid://" paths (empty result: unknown id).
 	static void set_uid_resolver(String (*p_func)(const String &p_uid)) { uid_to_path_func = p_func; }
 
