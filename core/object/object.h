@@ -182,6 +182,19 @@ public:
 	/// reference-counted one, whose holders would dangle); otherwise the
 	/// script instance is asked first, then the class chain's bind.
 	virtual Variant callp(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error);
+	/// Convenience form of `callp` for engine code: the arguments are turned
+	/// into Variants; a failed call answers Nil (the error is not reported).
+	template <typename... Args, typename R = Variant>
+	R call(const StringName &p_method, const Args &...p_args) {
+		// `R` only keeps `Variant` dependent: this header sees it declared, not defined.
+		const R values[sizeof...(Args) + 1] = { R(p_args)..., R() };
+		const R *pointers[sizeof...(Args) + 1];
+		for (size_t i = 0; i < sizeof...(Args); i++) {
+			pointers[i] = &values[i];
+		}
+		CallError error;
+		return callp(p_method, pointers, int(sizeof...(Args)), error);
+	}
 	/// As `callp` for a const object: "free" is refused as not const.
 	virtual Variant call_const(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error);
 	/// The script-facing "set" and "get", without the validity report.
