@@ -8,13 +8,13 @@ PACKAGES=(
 	# Toolchain and build.
 	build-essential g++ cmake ninja-build ccache pkg-config git python3
 	# Libraries of the core.
-	libmbedtls-dev libpolyclipping-dev zlib1g-dev libzstd-dev libbrotli-dev libpng-dev
+	libmbedtls-dev libpolyclipping-dev zlib1g-dev libzstd-dev libbrotli-dev libpng-dev libminizip-dev
 	# Tests, benchmarks and fuzzing.
 	libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
 	# Test oracles (header-only).
 	libpcg-cpp-dev libglm-dev libqhull-dev libboost-graph-dev
 	# Benchmark peers.
-	libswscale-dev libtbb-dev
+	libswscale-dev libtbb-dev nlohmann-json3-dev rapidjson-dev libmsgpack-cxx-dev
 )
 
 missing=()

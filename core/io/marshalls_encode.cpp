@@ -16,6 +16,7 @@
 #include "core/string/node_path.h"
 #include "core/templates/list.h"
 #include "core/variant/container_type_validate.h"
+#include "core/variant/variant_traits.h"
 
 #include <climits>
 #include <cmath>
@@ -256,7 +257,7 @@ Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_
 			}
 		} break;
 		case Variant::STRING:
-			w.string_block(p_value.operator String());
+			w.string_block(VariantTraits<String>::get(p_value));
 			break;
 		case Variant::STRING_NAME:
 			w.string_block(String(p_value.operator StringName()));
@@ -314,7 +315,7 @@ Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_
 			w.u64(uint64_t(signal.get_object_id()));
 		} break;
 		case Variant::DICTIONARY: {
-			const Dictionary dict = p_value;
+			const Dictionary &dict = VariantTraits<Dictionary>::get(p_value);
 			Error err = write_container_type(dict.get_typed_key_rule(), w, p_full_objects);
 			if (err != OK) {
 				return err;
@@ -336,7 +337,7 @@ Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_
 			}
 		} break;
 		case Variant::ARRAY: {
-			const Array array = p_value;
+			const Array &array = VariantTraits<Array>::get(p_value);
 			Error err = write_container_type(array_element_type(array), w, p_full_objects);
 			if (err != OK) {
 				return err;

@@ -200,13 +200,15 @@ void RotatedFileLogger::rotate_file() {
 		if (entry.is_dir || entry.name == file_name || !entry.name.starts_with(stem)) {
 			continue;
 		}
-		if (!extension.empty()) {
-			if (extension_of(entry.name) == extension) {
-				backups.push_back(entry.name);
-			}
-		} else if (is_timestamp(entry.name.substr(stem.size()))) {
-			// Without an extension, the "." of the time stamp would pass for
-			// one, so the backups are recognised by their time stamp instead.
+		// Only names this logger makes count as backups: the stem, a time
+		// stamp, and the log's extension. Anything else next to the log
+		// (gameplay.log beside game.log, notes, other tools' files) is never
+		// deleted by the rotation.
+		const std::string suffix = extension.empty() ? "" : "." + extension;
+		if (!entry.name.ends_with(suffix) || entry.name.size() < stem.size() + suffix.size()) {
+			continue;
+		}
+		if (is_timestamp(entry.name.substr(stem.size(), entry.name.size() - stem.size() - suffix.size()))) {
 			backups.push_back(entry.name);
 		}
 	}

@@ -93,7 +93,7 @@ TEST(RotatedFileLogger, KeepsMaxFilesMinusOneBackupsOldestGo) {
 	EXPECT_EQ(folder.read("game.log"), ""); // truncated for the new run
 }
 
-TEST(RotatedFileLogger, OtherExtensionsAndFoldersAreNeverDeletedButLookalikesCount) {
+TEST(RotatedFileLogger, OnlyTimeStampedBackupsAreEverDeleted) {
 	TempFolder folder;
 	folder.write("game2001-01-01T00.00.00.txt", "other extension");
 	mkdir((folder.path + "/game2001-01-01T00.00.00.log").c_str(), 0755);
@@ -105,10 +105,11 @@ TEST(RotatedFileLogger, OtherExtensionsAndFoldersAreNeverDeletedButLookalikesCou
 	EXPECT_NE(std::find(names.begin(), names.end(), "game2001-01-01T00.00.00.txt"), names.end());
 	EXPECT_NE(std::find(names.begin(), names.end(), "game2001-01-01T00.00.00.log"), names.end());
 	EXPECT_NE(std::find(names.begin(), names.end(), "game.log"), names.end());
-	// gameplay.log counts as a backup. One backup is kept: of the new one and
-	// gameplay.log, the name that sorts last ('p' > '2'), so the new one goes.
+	// gameplay.log shares the start and extension but carries no time stamp:
+	// it is not a backup and stays; the one backup kept is the new one.
 	EXPECT_NE(std::find(names.begin(), names.end(), "gameplay.log"), names.end());
-	EXPECT_EQ(names.size(), 4u);
+	EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string &n) { return is_backup_of(n, "game", ".log"); }), 2);
+	EXPECT_EQ(names.size(), 5u);
 }
 
 TEST(RotatedFileLogger, MaxFilesOneOrLessTruncatesWithoutBackup) {
