@@ -184,6 +184,11 @@ public:
 	virtual Variant callp(const StringName &p_method, const Variant **p_args, int p_argcount, CallError &r_error);
 	/// Convenience form of `callp` for engine code: the arguments are turned
 	/// into Variants; a failed call answers Nil (the error is not reported).
+	/// Names `T` through a dependent type, so templates can use types this header only declares.
+	template <typename T, typename>
+	struct DeferredType {
+		using type = T;
+	};
 	template <typename... Args, typename R = Variant>
 	R call(const StringName &p_method, const Args &...p_args) {
 		// `R` only keeps `Variant` dependent: this header sees it declared, not defined.
@@ -192,7 +197,7 @@ public:
 		for (size_t i = 0; i < sizeof...(Args); i++) {
 			pointers[i] = &values[i];
 		}
-		CallError error;
+		typename DeferredType<CallError, R>::type error;
 		return callp(p_method, pointers, int(sizeof...(Args)), error);
 	}
 	/// As `callp` for a const object: "free" is refused as not const.
