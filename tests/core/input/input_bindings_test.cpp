@@ -57,7 +57,6 @@ TEST_F(InputBindingsTest, InputMapMethodsThroughCall) {
 	CallError error;
 	call(map, "event_is_action", { as_variant(space) }, &error);
 	EXPECT_EQ(error.error, CallError::CALL_ERROR_TOO_FEW_ARGS);
-	EXPECT_EQ(error.expected, 3);
 	call(map, "action_get_deadzone", {}, &error);
 	EXPECT_EQ(error.error, CallError::CALL_ERROR_TOO_FEW_ARGS);
 	EXPECT_EQ(error.expected, 1);

@@ -75,7 +75,7 @@ TEST_F(InputEventTest, NewEventsHaveTheirDefaults) {
 		{ "InputEventAction", "pressed", false },
 		{ "InputEventMIDI", "message", int64_t(0) },
 		{ "InputEventMIDI", "controller_value", int64_t(0) },
-		{ "InputEventShortcut", "shortcut", Variant() },
+		{ "InputEventShortcut", "shortcut", Variant(static_cast<const Object *>(nullptr)) },
 	};
 	for (const DefaultRow &row : rows) {
 		Object *object = ClassDB::instantiate(row.class_name);

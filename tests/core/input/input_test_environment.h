@@ -11,15 +11,6 @@
 #include "core/object/class_db_bind.h"
 #include "core/variant/variant_tables_environment.h"
 
-/// Registers everything the input tests use (idempotent).
-inline void ensure_input_test_types() {
-	ensure_variant_tables();
-	ClassDB::register_class<Object>();
-	ClassDB::register_class<RefCounted>();
-	register_resource_types();
-	register_input_types();
-}
-
 /// Counts the "changed" emissions of the resources it is connected to.
 class InputChangeCounter : public Object {
 	ORMCLASS(InputChangeCounter, Object);
@@ -32,6 +23,16 @@ public:
 protected:
 	static void _bind_methods() { ClassDB::bind_method("on_changed", &InputChangeCounter::on_changed); }
 };
+
+/// Registers everything the input tests use (idempotent).
+inline void ensure_input_test_types() {
+	ensure_variant_tables();
+	ClassDB::register_class<Object>();
+	ClassDB::register_class<RefCounted>();
+	register_resource_types();
+	register_input_types();
+	ClassDB::register_class<InputChangeCounter>();
+}
 
 /// A `Variant` holding the object of a reference.
 template <class T>
