@@ -6,6 +6,7 @@
 #include "core/input/input_action_state.h"
 #include "core/input/input_event_action.h"
 #include "core/input/input_event_key.h"
+#include "core/object/bind_arg_typed_array.h"
 #include "core/object/class_db_bind.h"
 #include "core/string/tool_text.h"
 #include "core/string/vformat.h"
@@ -50,9 +51,8 @@ bool InputMap::has_action(const StringName &p_action) const {
 	return input_map.has(p_action);
 }
 
-Array InputMap::get_actions() {
-	Array actions;
-	actions.set_typed(Variant::STRING_NAME, StringName(), Variant());
+TypedArray<StringName> InputMap::get_actions() {
+	TypedArray<StringName> actions;
 	actions.resize(input_map.size());
 	int index = 0;
 	for (const KeyValue<StringName, Action> &entry : input_map) {
@@ -143,9 +143,8 @@ void InputMap::action_erase_events(const StringName &p_action) {
 	input_map[p_action].inputs.clear();
 }
 
-Array InputMap::action_get_events(const StringName &p_action) {
-	Array result;
-	result.set_typed(Variant::OBJECT, InputEvent::get_class_static(), Variant());
+InputEventArray InputMap::action_get_events(const StringName &p_action) {
+	InputEventArray result;
 	const List<Ref<InputEvent>> *events = action_get_events_list(p_action);
 	if (events != nullptr) {
 		for (const Ref<InputEvent> &event : *events) {

@@ -3,10 +3,12 @@
 // The registry of named input actions.
 
 #include "core/input/input_event.h"
+#include "core/input/input_event_array.h"
 #include "core/object/object.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
 #include "core/variant/array.h"
+#include "core/variant/typed_array.h"
 
 /// The singleton map from action names to their dead zone and bound events.
 /// It also owns the built-in table of "ui_*" actions. No lock of its own:
@@ -40,7 +42,7 @@ public:
 
 	bool has_action(const StringName &p_action) const;
 	/// Action names in insertion order, as an array typed `StringName`.
-	Array get_actions();
+	TypedArray<StringName> get_actions();
 	/// Adds an action with no events; refuses an existing name.
 	void add_action(const StringName &p_action, float p_deadzone = DEFAULT_DEADZONE);
 	void erase_action(const StringName &p_action);
@@ -55,7 +57,7 @@ public:
 	/// Removes all bound events; `Input` is not told.
 	void action_erase_events(const StringName &p_action);
 	/// Bound events in order, as an array typed `InputEvent`; empty (silently) for an unknown action.
-	Array action_get_events(const StringName &p_action);
+	InputEventArray action_get_events(const StringName &p_action);
 	/// The native list of bound events, or null for an unknown action.
 	const List<Ref<InputEvent>> *action_get_events_list(const StringName &p_action) const;
 

@@ -64,6 +64,28 @@ TEST_F(InputBindingsTest, InputMapMethodsThroughCall) {
 	EXPECT_EQ(error.error, CallError::CALL_OK);
 }
 
+TEST_F(InputBindingsTest, BindTypeDescriptions) {
+	MethodBind *get_events = ClassDB::get_method("InputMap", "action_get_events");
+	ASSERT_NE(get_events, nullptr);
+	const PropertyInfo result = get_events->get_argument_info(-1);
+	EXPECT_EQ(result.type, Variant::ARRAY);
+	EXPECT_EQ(result.hint, PROPERTY_HINT_ARRAY_TYPE);
+	EXPECT_EQ(result.hint_string, String("InputEvent"));
+	EXPECT_EQ(result.class_name, StringName());
+	MethodBind *matches = ClassDB::get_method("Shortcut", "matches_event");
+	ASSERT_NE(matches, nullptr);
+	const PropertyInfo event = matches->get_argument_info(0);
+	EXPECT_EQ(event.type, Variant::OBJECT);
+	EXPECT_EQ(event.hint, PROPERTY_HINT_RESOURCE_TYPE);
+	EXPECT_EQ(event.hint_string, String("InputEvent"));
+	EXPECT_EQ(event.class_name, StringName("InputEvent"));
+	MethodBind *add_event = ClassDB::get_method("InputMap", "action_add_event");
+	EXPECT_EQ(add_event->get_argument_type(-1), Variant::NIL);
+	MethodBind *get_deadzone = ClassDB::get_method("InputMap", "action_get_deadzone");
+	EXPECT_EQ(get_deadzone->get_argument_type(-1), Variant::FLOAT);
+	EXPECT_EQ(get_deadzone->get_argument_type(0), Variant::STRING_NAME);
+}
+
 TEST_F(InputBindingsTest, CompatibilityAddActionDefaultsToHalf) {
 	const Vector<MethodBind *> compat = ClassDB::get_method_compatibility_binds("InputMap", "add_action");
 	ASSERT_EQ(compat.size(), 1);
