@@ -344,6 +344,10 @@ TEST_F(InputMapTest, LoadBuiltinActionsKeepsOnlyKeys) {
 	EXPECT_EQ(map->action_get_events("ui_accessibility_drag_and_drop").size(), 0);
 	Ref<InputEventKey> enter = make_key(Key::ENTER);
 	EXPECT_TRUE(enter->is_action_pressed("ui_accept"));
+	// Command-or-control bindings answer to Control on this host, exactly.
+	EXPECT_TRUE(make_key(Key::Z, true, false, true)->is_action_pressed("ui_undo", false, true));
+	EXPECT_FALSE(make_key(Key::Z)->is_action_pressed("ui_undo"));
+	EXPECT_TRUE(make_key(Key::Z, true, true, true)->is_action_pressed("ui_redo", false, true));
 	ErrorCapture capture;
 	map->load_builtin_actions();
 	EXPECT_TRUE(capture.has("InputMap already has action \"ui_accept\"."));
