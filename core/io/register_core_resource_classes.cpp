@@ -2,6 +2,7 @@
 
 #include "core/crypto/crypto_resource_format.h"
 #include "core/io/image.h"
+#include "core/io/image_format_loader_extension.h"
 #include "core/io/image_loader.h"
 #include "core/io/resource_format_loader_image.h"
 #include "core/io/resource_loader.h"
@@ -32,6 +33,7 @@ CoreResourceFormats &formats() {
 void register_core_resource_classes() {
 	ClassDB::register_class<Image>();
 	ClassDB::register_abstract_class<ImageFormatLoader>();
+	ClassDB::register_class<ImageFormatLoaderExtension>();
 	ClassDB::register_class<Translation>();
 	ClassDB::register_class<TranslationPO>();
 	ClassDB::register_class<OptimizedTranslation>();

@@ -3,7 +3,7 @@
 // Class registration of the core's resource-like classes (images,
 // translation catalogues, keys and certificates) and their resource formats.
 
-/// Registers `Image`, `ImageFormatLoader`, `Translation`, `TranslationPO`,
+/// Registers `Image`, `ImageFormatLoader`, `ImageFormatLoaderExtension`, `Translation`, `TranslationPO`,
 /// `OptimizedTranslation`, `TranslationDomain`, `TranslationServer`, the
 /// format classes `ResourceFormatLoaderImage`, `TranslationLoaderPO`,
 /// `ResourceFormatLoaderCrypto` and `ResourceFormatSaverCrypto`, and adds one

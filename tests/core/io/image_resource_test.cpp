@@ -2,7 +2,9 @@
 // refusals that leave the image unchanged), its script interface through
 // `Object::call`, and the wrapped-image format's answers.
 
+#include "core/io/file_access_memory.h"
 #include "core/io/image.h"
+#include "core/io/image_format_loader_extension.h"
 #include "core/io/register_core_resource_classes.h"
 #include "core/io/resource_format_loader_image.h"
 #include "core/report_capture.h"
@@ -144,6 +146,30 @@ TEST_F(ImageResourceTest, WrappedImageFormatAnswers) {
 	EXPECT_EQ(loader->get_resource_type("a/b.IMAGE"), String("Image"));
 	EXPECT_EQ(loader->get_resource_type("a/b.png"), String());
 	EXPECT_TRUE(loader->recognize_path("x/y.Image"));
+}
+
+TEST_F(ImageResourceTest, ScriptCodecWithoutScript) {
+	Ref<ImageFormatLoaderExtension> codec;
+	codec.instantiate();
+	Vector<String> extensions;
+	codec->get_recognized_extensions(extensions);
+	EXPECT_TRUE(extensions.is_empty());
+	uint8_t bytes[] = { 1, 2, 3 };
+	Ref<FileAccessMemory> file;
+	file.instantiate();
+	ASSERT_EQ(file->open_custom(bytes, sizeof(bytes)), OK);
+	EXPECT_EQ(codec->load_image(Ref<Image>(memnew(Image)), file, ImageFormatLoader::FLAG_NONE, 1.0f), ERR_UNAVAILABLE);
+
+	// Added twice, it is registered twice; one removal takes only the first.
+	const int base = ImageLoader::get_loader_count();
+	codec->call("add_format_loader");
+	codec->add_format_loader();
+	EXPECT_EQ(ImageLoader::get_loader_count(), base + 2);
+	codec->call("remove_format_loader");
+	EXPECT_EQ(ImageLoader::get_loader_count(), base + 1);
+	codec->remove_format_loader();
+	EXPECT_EQ(ImageLoader::get_loader_count(), base);
+	EXPECT_EQ(ClassDB::get_integer_constant("ImageFormatLoader", "FLAG_CONVERT_COLORS"), 2);
 }
 
 } // namespace
