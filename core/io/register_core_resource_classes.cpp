@@ -38,6 +38,7 @@ void register_core_resource_classes() {
 	ClassDB::register_class<TranslationPO>();
 	ClassDB::register_class<OptimizedTranslation>();
 	ClassDB::register_class<TranslationDomain>();
+	ClassDB::register_class<TranslationServer>();
 	ClassDB::register_class<ResourceFormatLoaderImage>();
 	ClassDB::register_class<TranslationLoaderPO>();
 	ClassDB::register_class<ResourceFormatLoaderCrypto>();

@@ -7,6 +7,7 @@
 #include "core/string/translation.h"
 #include "core/string/translation_domain.h"
 #include "core/string/translation_po.h"
+#include "core/string/translation_server.h"
 
 void Translation::_bind_methods() {
 	ClassDB::bind_method("set_locale", &Translation::set_locale);
@@ -65,6 +66,7 @@ void TranslationDomain::_bind_methods() {
 	ClassDB::bind_method("get_pseudolocalization_suffix", &TranslationDomain::get_pseudolocalization_suffix);
 	ClassDB::bind_method("set_pseudolocalization_suffix", &TranslationDomain::set_pseudolocalization_suffix);
 	ClassDB::bind_method("pseudolocalize", &TranslationDomain::pseudolocalize);
+	ClassDB::bind_method("get_loaded_locales", &TranslationDomain::get_loaded_locales);
 
 	ADD_PROPERTY(PropertyInfo(Variant::BOOL, "enabled"), "set_enabled", "is_enabled");
 	ADD_PROPERTY(PropertyInfo(Variant::BOOL, "pseudolocalization_enabled"), "set_pseudolocalization_enabled", "is_pseudolocalization_enabled");
@@ -76,4 +78,34 @@ void TranslationDomain::_bind_methods() {
 	ADD_PROPERTY(PropertyInfo(Variant::FLOAT, "pseudolocalization_expansion_ratio"), "set_pseudolocalization_expansion_ratio", "get_pseudolocalization_expansion_ratio");
 	ADD_PROPERTY(PropertyInfo(Variant::STRING, "pseudolocalization_prefix"), "set_pseudolocalization_prefix", "get_pseudolocalization_prefix");
 	ADD_PROPERTY(PropertyInfo(Variant::STRING, "pseudolocalization_suffix"), "set_pseudolocalization_suffix", "get_pseudolocalization_suffix");
+}
+
+void TranslationServer::_bind_methods() {
+	ClassDB::bind_method("set_locale", &TranslationServer::set_locale);
+	ClassDB::bind_method("get_locale", &TranslationServer::get_locale);
+	ClassDB::bind_method("get_tool_locale", &TranslationServer::get_tool_locale);
+	ClassDB::bind_method("compare_locales", &TranslationServer::compare_locales);
+	ClassDB::bind_method("standardize_locale", &TranslationServer::standardize_locale, false);
+	ClassDB::bind_method("get_all_languages", &TranslationServer::get_all_languages);
+	ClassDB::bind_method("get_language_name", &TranslationServer::get_language_name);
+	ClassDB::bind_method("get_all_scripts", &TranslationServer::get_all_scripts);
+	ClassDB::bind_method("get_script_name", &TranslationServer::get_script_name);
+	ClassDB::bind_method("get_all_countries", &TranslationServer::get_all_countries);
+	ClassDB::bind_method("get_country_name", &TranslationServer::get_country_name);
+	ClassDB::bind_method("get_locale_name", &TranslationServer::get_locale_name);
+	ClassDB::bind_method("translate", &TranslationServer::translate, StringName());
+	ClassDB::bind_method("translate_plural", &TranslationServer::translate_plural, StringName());
+	ClassDB::bind_method("add_translation", &TranslationServer::add_translation);
+	ClassDB::bind_method("remove_translation", &TranslationServer::remove_translation);
+	ClassDB::bind_method("get_translation_object", &TranslationServer::get_translation_object);
+	ClassDB::bind_method("has_domain", &TranslationServer::has_domain);
+	ClassDB::bind_method("get_or_add_domain", &TranslationServer::get_or_add_domain);
+	ClassDB::bind_method("remove_domain", &TranslationServer::remove_domain);
+	ClassDB::bind_method("clear", &TranslationServer::clear);
+	ClassDB::bind_method("get_loaded_locales", &TranslationServer::get_loaded_locales);
+	ClassDB::bind_method("is_pseudolocalization_enabled", &TranslationServer::is_pseudolocalization_enabled);
+	ClassDB::bind_method("set_pseudolocalization_enabled", &TranslationServer::set_pseudolocalization_enabled);
+	ClassDB::bind_method("pseudolocalize", &TranslationServer::pseudolocalize);
+
+	ADD_PROPERTY(PropertyInfo(Variant::BOOL, "pseudolocalization_enabled"), "set_pseudolocalization_enabled", "is_pseudolocalization_enabled");
 }
