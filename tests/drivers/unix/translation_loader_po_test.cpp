@@ -121,6 +121,27 @@ TEST_F(TranslationLoaderPOTest, MoWithContextsAndPlurals) {
 	EXPECT_EQ(String(t->get_plural_message("file", "files", 2)), String("fichiers"));
 }
 
+TEST_F(TranslationLoaderPOTest, MsgfmtCatalogueMatchesItsSource) {
+	// ru.mo is msgfmt's compilation of ru.po: both must read the same.
+	for (const char *name : { "ru.po", "ru.mo" }) {
+		Error err = FAILED;
+		Ref<TranslationPO> t = load(String(ORMEL_TEST_DATA_DIR) + "/translation/" + name, err);
+		ASSERT_TRUE(t.is_valid()) << name;
+		EXPECT_EQ(err, OK);
+		EXPECT_EQ(t->get_locale(), String("ru")) << name;
+		EXPECT_EQ(t->get_plural_forms(), 3) << name;
+		EXPECT_EQ(String(t->get_message("Hello")), String::utf8("Привет")) << name;
+		EXPECT_EQ(String(t->get_message("File", "menu")), String::utf8("Файл")) << name;
+		const struct {
+			int n;
+			const char *text;
+		} plurals[] = { { 1, "%d файл" }, { 3, "%d файла" }, { 5, "%d файлов" }, { 11, "%d файлов" }, { 21, "%d файл" }, { 22, "%d файла" } };
+		for (const auto &p : plurals) {
+			EXPECT_EQ(String(t->get_plural_message("%d file", "%d files", p.n)), String::utf8(p.text)) << name << " n=" << p.n;
+		}
+	}
+}
+
 TEST_F(TranslationLoaderPOTest, MalformedFilesAreCorrupt) {
 	const std::string good = make_mo({ { "", HEADER }, { "a", "b" } });
 	std::string past_end = good;
