@@ -94,7 +94,7 @@ Error ResourceFormatImporter::_get_path_and_type(const String &p_path, ImportTar
 				r_target.path = value;
 				path_found = true;
 			} else if (assign == "type") {
-				r_target.type = value;
+				r_target.type = ClassDB::resolve_renamed_class(String(value));
 			} else if (assign == "importer") {
 				r_target.importer = value;
 			} else if (assign == "uid") {

@@ -7,6 +7,7 @@
 #include "core/config/project_settings.h"
 #include "core/io/config_file.h"
 #include "core/io/core_io_glue.h"
+#include "core/io/image.h"
 #include "core/io/json.h"
 #include "core/io/json_resource_format.h"
 #include "core/io/packed_data.h"
@@ -209,6 +210,92 @@ TEST_F(GlueTest, ImportRecordChecks) {
 			EXPECT_EQ(target.path, "res://a.res");
 		}
 	}
+}
+
+namespace {
+
+/// An importer described by a row of data.
+class RowImporter : public ResourceImporter {
+public:
+	String name;
+	Vector<String> extensions;
+	String produces;
+	float priority = 1.0f;
+	int order = 0;
+
+	String get_importer_name() const override { return name; }
+	void get_recognized_extensions(List<String> *p_extensions) const override {
+		for (const String &e : extensions) {
+			p_extensions->push_back(e);
+		}
+	}
+	String get_resource_type() const override { return produces; }
+	float get_priority() const override { return priority; }
+	int get_import_order() const override { return order; }
+};
+
+Ref<RowImporter> make_importer(const char *p_name, std::initializer_list<const char *> p_extensions, const char *p_type, float p_priority, int p_order) {
+	Ref<RowImporter> importer;
+	importer.instantiate();
+	importer->name = p_name;
+	for (const char *e : p_extensions) {
+		importer->extensions.push_back(e);
+	}
+	importer->produces = p_type;
+	importer->priority = p_priority;
+	importer->order = p_order;
+	return importer;
+}
+
+} // namespace
+
+TEST_F(GlueTest, ImportersExtensionsOrderAndRenamedTypes) {
+	ResourceFormatImporter importer;
+	importer.add_importer(make_importer("low", { "png", "jpg" }, "Resource", 0.5f, 7));
+	importer.add_importer(make_importer("high", { "PNG", "svg" }, "JSON", 2.0f, ResourceImporter::IMPORT_ORDER_SCENE));
+	importer.add_importer(make_importer("never", { "png" }, "", 0.0f, 99));
+
+	List<String> all;
+	importer.get_recognized_extensions(&all);
+	std::string joined;
+	for (const String &e : all) {
+		joined += text(e) + ",";
+	}
+	EXPECT_EQ(joined, "png,jpg,PNG,svg,");
+	List<String> json_only;
+	importer.get_recognized_extensions_for_type("JSON", &json_only);
+	EXPECT_EQ(json_only.size(), 2);
+
+	// Without a record the extension decides, case-insensitively, by priority.
+	EXPECT_EQ(importer.import_order("res://ICON.PNG"), ResourceImporter::IMPORT_ORDER_SCENE);
+	EXPECT_EQ(importer.import_order("res://a.jpg"), 7);
+	EXPECT_EQ(importer.import_order("res://a.wav"), 0);
+	// With one, the recorded importer decides.
+	write_raw("b.png.import", "[remap]\nimporter=\"low\"\ntype=\"JSON\"\npath=\"res://b.res\"\n");
+	EXPECT_EQ(importer.import_order("res://b.png"), 7);
+
+	// A record naming a former class name reads as the current one.
+	ClassDB::add_compatibility_class("OldJSONName", "JSON");
+	write_raw("c.png.import", "[remap]\ntype=\"OldJSONName\"\npath=\"res://c.res\"\n");
+	EXPECT_EQ(importer.get_resource_type("res://c.png"), "JSON");
+}
+
+TEST_F(GlueTest, CompressedTextureFallbackOnlyWhenLoading) {
+	ResourceFormatImporter importer;
+	write_raw("t.png.import", "[remap]\ntype=\"JSON\"\npath.s3tc=\"res://t.s3tc.res\"\n");
+	const Image::DecompressFunc saved = Image::_image_decompress_bc_func;
+	Image::_image_decompress_bc_func = [](Image *) {};
+	ResourceFormatImporter::ImportTarget loading;
+	EXPECT_EQ(importer._get_path_and_type("res://t.png", loading, true, nullptr), OK);
+	EXPECT_EQ(loading.path, "res://t.s3tc.res");
+	ResourceFormatImporter::ImportTarget querying;
+	EXPECT_EQ(importer._get_path_and_type("res://t.png", querying, false, nullptr), OK);
+	EXPECT_TRUE(querying.path.is_empty());
+	Image::_image_decompress_bc_func = nullptr;
+	ResourceFormatImporter::ImportTarget without;
+	EXPECT_EQ(importer._get_path_and_type("res://t.png", without, true, nullptr), OK);
+	EXPECT_TRUE(without.path.is_empty());
+	Image::_image_decompress_bc_func = saved;
 }
 
 // Packs -----------------------------------------------------------------------
