@@ -265,6 +265,16 @@ void ClassDB::set_current_api(APIType p_api) {
 	reg().current_api = p_api;
 }
 
+// Renamed classes in stored data (used by the import remap loader).
+StringName ClassDB::resolve_renamed_class(const StringName &p_class) {
+	Lock lock(Lock::STATE_READ);
+	if (registry == nullptr || find_class_info(p_class) != nullptr) {
+		return p_class;
+	}
+	const StringName *replacement = registry->compat_classes.getptr(p_class);
+	return replacement != nullptr ? *replacement : p_class;
+}
+
 ClassDB::APIType ClassDB::get_current_api() {
 	Lock lock(Lock::STATE_READ);
 	return reg().current_api;

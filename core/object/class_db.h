@@ -101,6 +101,11 @@ public:
 	static bool is_class_enabled(const StringName &p_class);
 	/// Creates `p_replacement` wherever `p_old` is asked for and cannot be made.
 	static void add_compatibility_class(const StringName &p_old, const StringName &p_replacement);
+	// Renamed classes in stored data (used by the import remap loader).
+	/// The current name of a class stored under a former name: the
+	/// replacement given to `add_compatibility_class` when `p_class` is not
+	/// a class of its own any more, else `p_class` unchanged.
+	static StringName resolve_renamed_class(const StringName &p_class);
 	/// The API stamped on classes added from now on.
 	static void set_current_api(APIType p_api);
 	static APIType get_current_api();
