@@ -23,8 +23,8 @@ enum class MouseButton : int32_t {
 	WHEEL_DOWN = 5,
 	WHEEL_LEFT = 6,
 	WHEEL_RIGHT = 7,
-	MB_XBUTTON1 = 8,
-	MB_XBUTTON2 = 9,
+	XBUTTON1 = 8,
+	XBUTTON2 = 9,
 };
 
 /// Bit set of held mouse buttons: bit (button - 1) for each button.
