@@ -1,7 +1,7 @@
 // Expression: precedence, literals, parse errors (including the nesting
 // bound and trailing input), execution failures and the script interface.
 
-#include "core/core_bound_classes.h"
+#include "core/register_core_types.h"
 #include "core/error_capture.h"
 #include "core/math/expression.h"
 #include "core/math/expression_services.h"
@@ -209,7 +209,7 @@ TEST(Expression, ExecutionFailures) {
 
 TEST(Expression, ObjectBaseAndConstCalls) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<Expression> inner(memnew(Expression));
 	inner->parse("40 + 2");
 	Ref<Expression> outer(memnew(Expression));
@@ -306,7 +306,7 @@ TEST(Expression, ExecuteBeforeParseAndAfterAFailedParse) {
 
 TEST(Expression, ScriptInterface) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	const char *names[] = { "parse", "execute", "has_execute_failed", "get_error_text" };
 	List<StringName> methods;
 	ClassDB::get_method_list("Expression", &methods, true);
