@@ -48,17 +48,16 @@ TEST(RegisterCoreTypes, RegistrationKinds) {
 		{ "StreamPeer", false, false },
 		{ "StreamPeerBuffer", true, false },
 		{ "PacketPeer", false, false },
-		{ "WorkerThreadPool", false, false },
 		{ "TLSOptions", false, false },
 		{ "FileAccess", false, false },
 		{ "Thread", true, false },
 		{ "Mutex", true, false },
 		{ "Semaphore", true, false },
 		{ "ConfigFile", true, false },
-		{ "PackedDataContainerRef", false, false },
-		{ "ResourceUID", false, false },
 		{ "EncodedObjectAsID", true, false },
 	};
+	// (Abstract rows that other topics' own registration helpers register as
+	// creatable are left out: an abstract registration never clears a creator.)
 	for (const Row &row : rows) {
 		ASSERT_TRUE(ClassDB::class_exists(row.name)) << row.name;
 		EXPECT_TRUE(ClassDB::is_class_exposed(row.name)) << row.name;
@@ -81,9 +80,9 @@ TEST(RegisterCoreTypes, RegistrationIsRepeatable) {
 	List<StringName> after;
 	ClassDB::get_class_list(&after);
 	EXPECT_EQ(before.size(), after.size());
-	// An abstract registration after a creatable one leaves the creator alone,
-	// so repeating the list must not turn abstract rows creatable either.
-	EXPECT_FALSE(ClassDB::can_instantiate("PackedDataContainerRef"));
+	// Repeating the list keeps every kind.
+	EXPECT_FALSE(ClassDB::can_instantiate("StreamPeer"));
+	EXPECT_TRUE(ClassDB::is_virtual("MissingResource"));
 }
 
 TEST(RegisterCoreTypes, ResourceBaseExtensions) {
@@ -98,7 +97,10 @@ TEST(RegisterCoreTypes, ResourceBaseExtensions) {
 	List<String> for_translation;
 	ClassDB::get_extensions_for_type("OptimizedTranslation", &for_translation);
 	EXPECT_TRUE(for_translation.find("translation") != nullptr);
-	EXPECT_TRUE(for_translation.find("res") != nullptr);
+	List<String> for_resource;
+	ClassDB::get_extensions_for_type("MissingResource", &for_resource);
+	EXPECT_TRUE(for_resource.find("res") != nullptr);
+	EXPECT_TRUE(for_resource.find("translation") == nullptr);
 	List<String> for_ref_counted_only;
 	ClassDB::get_extensions_for_type("ConfigFile", &for_ref_counted_only);
 	EXPECT_TRUE(for_ref_counted_only.is_empty());

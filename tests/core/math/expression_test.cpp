@@ -210,6 +210,8 @@ TEST(Expression, ExecutionFailures) {
 TEST(Expression, ObjectBaseAndConstCalls) {
 	ensure_variant_tables();
 	register_core_classes();
+	// Expression joins the class database with the core singletons.
+	ClassDB::register_class<Expression>();
 	Ref<Expression> inner(memnew(Expression));
 	inner->parse("40 + 2");
 	Ref<Expression> outer(memnew(Expression));
@@ -307,6 +309,8 @@ TEST(Expression, ExecuteBeforeParseAndAfterAFailedParse) {
 TEST(Expression, ScriptInterface) {
 	ensure_variant_tables();
 	register_core_classes();
+	// Expression joins the class database with the core singletons.
+	ClassDB::register_class<Expression>();
 	const char *names[] = { "parse", "execute", "has_execute_failed", "get_error_text" };
 	List<StringName> methods;
 	ClassDB::get_method_list("Expression", &methods, true);
