@@ -12,6 +12,8 @@
 #include "core/crypto/hmac_context.h"
 #include "core/crypto/tls_options.h"
 #include "core/crypto/x509_certificate.h"
+#include "core/input/input_map.h"
+#include "core/input/register_input_types.h"
 #include "core/io/config_file.h"
 #include "core/io/dir_access.h"
 #include "core/io/file_access.h"
@@ -79,7 +81,9 @@ void delete_owned(T *&p_object) {
 }
 
 /// Classes registered before the crypto and JSON formats are installed.
-void register_classes_before_formats() {
+/// `p_with_input` adds the input event family, `Shortcut` and `InputMap`
+/// (whose registration also creates the input map).
+void register_classes_before_formats(bool p_with_input) {
 	ClassDB::register_class<Object>();
 	ClassDB::register_abstract_class<Script>();
 	ClassDB::register_abstract_class<ScriptLanguage>();
@@ -90,8 +94,10 @@ void register_classes_before_formats() {
 	ClassDB::register_class<WeakRef>();
 	ClassDB::register_class<Resource>();
 	ClassDB::register_class<MissingResource>(true);
-	// Image is not a Resource yet; Shortcut and the InputEvent family come
-	// with the input events (register them here once they exist).
+	// Image: not an engine class yet (plain image type).
+	if (p_with_input) {
+		register_input_types();
+	}
 	// IP: no platform resolver yet.
 	ClassDB::register_abstract_class<StreamPeer>();
 	// StreamPeerExtension, StreamPeerGZIP, StreamPeerTCP and TCPServer: the
@@ -189,7 +195,7 @@ void report_resources_in_use_and_clear_cache() {
 }
 
 void register_core_classes() {
-	register_classes_before_formats();
+	register_classes_before_formats(false);
 	register_classes_after_formats();
 }
 
@@ -203,7 +209,7 @@ void register_core_types() {
 	// TranslationLoaderPO, the binary resource loader and saver, the importer
 	// and its saver and the image loader are installed here once they exist.
 
-	register_classes_before_formats();
+	register_classes_before_formats(true);
 
 	// The crypto and JSON resource formats are installed here once they exist.
 
@@ -270,7 +276,8 @@ void register_core_singletons() {
 	ClassDB::register_class<CoreBind::ClassDB>();
 	ClassDB::register_class<CoreBind::Marshalls>();
 	ClassDB::register_class<TranslationServer>();
-	// Input (abstract) and InputMap come with the input events.
+	// Input (abstract): the input singleton is not built yet. InputMap was
+	// registered (abstract: one instance) with the input events.
 	ClassDB::register_class<Expression>();
 	// EngineDebugger: the debugger is not built yet.
 
@@ -282,7 +289,9 @@ void register_core_singletons() {
 	publish(engine, "ClassDB", CoreBind::ClassDB::get_singleton());
 	publish(engine, "Marshalls", CoreBind::Marshalls::get_singleton());
 	publish(engine, "TranslationServer", TranslationServer::get_singleton());
-	// "Input", "InputMap", "EngineDebugger" and "QXExtensionManager": not built yet.
+	// "Input": not built yet.
+	publish(engine, "InputMap", InputMap::get_singleton());
+	// "EngineDebugger" and "QXExtensionManager": not built yet.
 	publish(engine, "ResourceUID", ResourceUID::get_singleton());
 	publish(engine, "WorkerThreadPool", WorkerThreadPool::get_singleton());
 }
@@ -301,6 +310,7 @@ void unregister_core_types() {
 	delete_owned(geometry_2d);
 	delete_owned(resource_uid);
 
+	unregister_input_types();
 	unregister_file_container_types();
 	unregister_resource_loader_types();
 

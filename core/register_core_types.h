@@ -12,8 +12,9 @@
 void register_core_types();
 
 /// The class registrations of `register_core_types` alone (no name-table
-/// set-up, no objects created), in the same order and kinds. Idempotent;
-/// tests call it to get the core classes into the class database.
+/// set-up, no objects created, and so without the input classes, whose
+/// registration creates the input map), in the same order and kinds.
+/// Idempotent; tests call it to get the core classes into the class database.
 void register_core_classes();
 
 /// Publishes `Engine`, `ProjectSettings`, `OS` and `Time` as engine

@@ -1,19 +1,16 @@
 #pragma once
 
-// Device enumerations shared by the input events, the input singleton and
-// the display servers. Scripts see every value among the global constants
-// (MOUSE_BUTTON_LEFT, JOY_AXIS_LEFT_X, ...), so the numbers are fixed.
+// Global enumerations of the input devices: mouse buttons and their mask
+// bits, joypad buttons and axes, MIDI message kinds and key locations.
+// Values are part of the script interface and of saved events: never renumber.
+
+#include "core/error/error_macros.h"
+#include "core/object/bind_arg.h"
+#include "core/os/keyboard.h"
 
 #include <cstdint>
 
-/// Which of two physical keys with the same meaning (left or right Shift, ...) was used.
-enum class KeyLocation : int32_t {
-	UNSPECIFIED = 0,
-	LEFT = 1,
-	RIGHT = 2,
-};
-
-/// Mouse buttons. The wheel reports its steps as presses of the four wheel buttons.
+/// A mouse button as reported in `InputEventMouseButton::button_index`.
 enum class MouseButton : int32_t {
 	NONE = 0,
 	LEFT = 1,
@@ -23,34 +20,22 @@ enum class MouseButton : int32_t {
 	WHEEL_DOWN = 5,
 	WHEEL_LEFT = 6,
 	WHEEL_RIGHT = 7,
-	XBUTTON1 = 8,
-	XBUTTON2 = 9,
+	MB_XBUTTON1 = 8,
+	MB_XBUTTON2 = 9,
 };
 
-/// Bit set of held mouse buttons: bit (button - 1) for each button.
-enum class MouseButtonMask : uint32_t {
+/// One bit per held mouse button (see `mouse_button_to_mask`).
+enum class MouseButtonMask : int32_t {
 	NONE = 0,
-	LEFT = 1 << 0,
-	RIGHT = 1 << 1,
-	MIDDLE = 1 << 2,
-	MB_XBUTTON1 = 1 << 7,
-	MB_XBUTTON2 = 1 << 8,
+	LEFT = 1 << (int(MouseButton::LEFT) - 1),
+	RIGHT = 1 << (int(MouseButton::RIGHT) - 1),
+	MIDDLE = 1 << (int(MouseButton::MIDDLE) - 1),
+	MB_XBUTTON1 = 1 << (int(MouseButton::MB_XBUTTON1) - 1),
+	MB_XBUTTON2 = 1 << (int(MouseButton::MB_XBUTTON2) - 1),
 };
 
-constexpr MouseButtonMask operator|(MouseButtonMask p_a, MouseButtonMask p_b) {
-	return MouseButtonMask(uint32_t(p_a) | uint32_t(p_b));
-}
-constexpr MouseButtonMask operator&(MouseButtonMask p_a, MouseButtonMask p_b) {
-	return MouseButtonMask(uint32_t(p_a) & uint32_t(p_b));
-}
-
-/// The mask bit of a mouse button (no bit for `MouseButton::NONE`).
-constexpr MouseButtonMask mouse_button_to_mask(MouseButton p_button) {
-	return p_button == MouseButton::NONE ? MouseButtonMask::NONE : MouseButtonMask(1u << (int32_t(p_button) - 1));
-}
-
-/// Game controller buttons in the common controller layout; `SDL_MAX` ends
-/// the layout's named buttons, `MAX` is the engine's limit per device.
+/// Engine joypad buttons: 0..20 are the mapped (SDL-like) buttons; numbers
+/// up to `MAX` - 1 are passed through for unmapped ones.
 enum class JoyButton : int32_t {
 	INVALID = -1,
 	A = 0,
@@ -78,7 +63,7 @@ enum class JoyButton : int32_t {
 	MAX = 128,
 };
 
-/// Game controller axes; `SDL_MAX` ends the common layout's axes, `MAX` is the engine's limit per device.
+/// Engine joypad axes; 0..5 are mapped, up to `MAX` - 1 are passed through.
 enum class JoyAxis : int32_t {
 	INVALID = -1,
 	LEFT_X = 0,
@@ -91,7 +76,8 @@ enum class JoyAxis : int32_t {
 	MAX = 10,
 };
 
-/// MIDI message kinds: the status nibble of channel messages, the whole status byte of system messages.
+/// Kind of a MIDI message: the status nibble for channel messages, the whole
+/// status byte for system messages.
 enum class MIDIMessage : int32_t {
 	NONE = 0,
 	NOTE_OFF = 0x8,
@@ -113,3 +99,29 @@ enum class MIDIMessage : int32_t {
 	ACTIVE_SENSING = 0xFE,
 	SYSTEM_RESET = 0xFF,
 };
+
+/// Which copy of a key that exists twice (Shift, Ctrl, ...) was used.
+enum class KeyLocation : int32_t {
+	UNSPECIFIED = 0,
+	LEFT = 1,
+	RIGHT = 2,
+};
+
+constexpr MouseButtonMask operator|(MouseButtonMask p_a, MouseButtonMask p_b) {
+	return MouseButtonMask(int32_t(p_a) | int32_t(p_b));
+}
+
+/// The mask bit of a button: 1 << (button - 1). `NONE` has no bit: reported, empty mask.
+inline MouseButtonMask mouse_button_to_mask(MouseButton button) {
+	ERR_FAIL_COND_V(button == MouseButton::NONE, MouseButtonMask::NONE);
+	return MouseButtonMask(1 << (int32_t(button) - 1));
+}
+
+VARIANT_ENUM_CAST(Key);
+VARIANT_BITFIELD_CAST(KeyModifierMask);
+VARIANT_ENUM_CAST(KeyLocation);
+VARIANT_ENUM_CAST(MouseButton);
+VARIANT_BITFIELD_CAST(MouseButtonMask);
+VARIANT_ENUM_CAST(JoyButton);
+VARIANT_ENUM_CAST(JoyAxis);
+VARIANT_ENUM_CAST(MIDIMessage);

@@ -43,6 +43,24 @@ enum class Key : uint32_t {
 	Z = 0x5A,
 	YEN = 0xA5,
 	SECTION = 0xA7,
+	// Keys named by the input map's built-in actions.
+	PAGEUP = 0x400013,
+	PAGEDOWN = 0x400014,
+	F5 = 0x400020,
+	QUOTELEFT = 0x60,
+	B = 0x42,
+	C = 0x43,
+	D = 0x44,
+	E = 0x45,
+	G = 0x47,
+	H = 0x48,
+	L = 0x4C,
+	M = 0x4D,
+	O = 0x4F,
+	U = 0x55,
+	V = 0x56,
+	X = 0x58,
+	Y = 0x59,
 };
 
 /// Modifier bits above the key, and the masks that split a code.
