@@ -116,6 +116,35 @@ ZipArchive::~ZipArchive() {
 	}
 }
 
+void ZipArchive::_add_entry(unzFile p_zfile, const String &p_archive, int32_t p_package, const String &p_name, bool p_replace_files) {
+	const String path = String("res://") + p_name;
+	String relative;
+	PackedData::path_key(path, &relative);
+	// The same rule as for the engine's own packs: a name that could reach
+	// or shadow files outside the pack's tree is never served.
+	if (!PackedData::is_safe_relative_path(relative)) {
+		WARN_PRINT(vformat("Skipping ZIP entry with an unsafe path '%s' in '%s'.", p_name, p_archive));
+		return;
+	}
+	ZipEntry entry;
+	entry.package = p_package;
+	if (unzGetFilePos64(p_zfile, &entry.file_pos) != UNZ_OK) {
+		entry.file_pos = {};
+	}
+	// Later archives always win here; the pack registry applies
+	// `p_replace_files` to its own records, and those decide what is read.
+	files.insert(path, entry);
+	if (p_name.ends_with("/")) {
+		return; // A directory record: its files create the directory in the registry.
+	}
+	registered[p_archive][relative] = entry.file_pos;
+	PackedData *registry = PackedData::get_singleton();
+	if (registry != nullptr) {
+		static const uint8_t no_md5[16] = {};
+		registry->add_path(p_archive, path, 1, 0, no_md5, this, p_replace_files, false, false);
+	}
+}
+
 bool ZipArchive::try_open_pack(const String &p_path, bool p_replace_files, uint64_t p_offset) {
 	ERR_FAIL_COND_V_MSG(p_offset != 0, false, "Invalid PCK data. Note that loading files with a non-zero offset isn't supported with ZIP archives.");
 	const String extension = p_path.get_extension().to_lower();
@@ -149,20 +178,12 @@ bool ZipArchive::try_open_pack(const String &p_path, bool p_replace_files, uint6
 		if (info.size_filename > uLong(MAX_NAME_LENGTH)) {
 			WARN_PRINT(vformat("Skipping ZIP entry with a name longer than %d bytes in '%s'.", MAX_NAME_LENGTH, p_path));
 		} else {
-			ZipEntry entry;
-			entry.package = package;
-			if (unzGetFilePos64(zfile, &entry.file_pos) != UNZ_OK) {
-				entry.file_pos = {};
-			}
-			// Later archives always win here; the pack registry applies
-			// `p_replace_files` to its own records.
-			files.insert(String("res://") + String::utf8(name), entry);
+			_add_entry(zfile, p_path, package, String::utf8(name), p_replace_files);
 		}
 		if (i + 1 < global_info.number_entry && unzGoToNextFile(zfile) != UNZ_OK) {
 			break; // The directory ends before its count: keep what was read.
 		}
 	}
-	(void)p_replace_files;
 	unzClose(zfile);
 	return true;
 }
@@ -184,15 +205,35 @@ Ref<FileAccess> ZipArchive::get_file(const String &p_path) const {
 unzFile ZipArchive::get_file_handle(const String &p_path) const {
 	ERR_FAIL_COND_V_MSG(!file_exists(p_path), nullptr, vformat("File '%s' doesn't exist.", p_path));
 	const ZipEntry &entry = *files.getptr(p_path);
-	const String &archive = packages[entry.package];
-	unzFile pkg = open_archive(archive);
-	ERR_FAIL_NULL_V_MSG(pkg, nullptr, vformat("Cannot open file '%s'.", archive));
-	unz64_file_pos file_pos = entry.file_pos;
+	return open_entry_handle(packages[entry.package], entry.file_pos);
+}
+
+unzFile ZipArchive::open_entry_handle(const String &p_archive, const unz64_file_pos &p_pos) {
+	unzFile pkg = open_archive(p_archive);
+	ERR_FAIL_NULL_V_MSG(pkg, nullptr, vformat("Cannot open file '%s'.", p_archive));
+	unz64_file_pos file_pos = p_pos;
 	if (unzGoToFilePos64(pkg, &file_pos) != UNZ_OK || unzOpenCurrentFile(pkg) != UNZ_OK) {
 		unzClose(pkg);
 		ERR_FAIL_V(nullptr);
 	}
 	return pkg;
+}
+
+Ref<FileAccess> ZipArchive::get_file(const String &p_path, PackedFile *p_file) {
+	if (p_file == nullptr) {
+		return get_file(p_path);
+	}
+	Ref<FileAccessZip> f(memnew(FileAccessZip));
+	String relative;
+	PackedData::path_key(p_path, &relative);
+	const HashMap<String, unz64_file_pos> *archive = registered.getptr(p_file->pack);
+	const unz64_file_pos *pos = archive != nullptr ? archive->getptr(relative) : nullptr;
+	if (pos == nullptr) {
+		ERR_PRINT(vformat("File '%s' doesn't exist.", p_path));
+		return f;
+	}
+	f->open_entry(p_file->pack, *pos);
+	return f;
 }
 
 void ZipArchive::close_handle(unzFile p_file) const {
@@ -206,7 +247,16 @@ void ZipArchive::close_handle(unzFile p_file) const {
 Error FileAccessZip::open_internal(const String &p_path, int p_mode_flags) {
 	close();
 	ERR_FAIL_COND_V(p_mode_flags & FileAccess::WRITE, FAILED);
-	zfile = ZipArchive::get_singleton()->get_file_handle(p_path);
+	return _adopt_handle(ZipArchive::get_singleton()->get_file_handle(p_path));
+}
+
+Error FileAccessZip::open_entry(const String &p_archive, const unz64_file_pos &p_pos) {
+	close();
+	return _adopt_handle(ZipArchive::open_entry_handle(p_archive, p_pos));
+}
+
+Error FileAccessZip::_adopt_handle(unzFile p_handle) {
+	zfile = p_handle;
 	ERR_FAIL_NULL_V(zfile, FAILED);
 	at_eof = false;
 	const int err = unzGetCurrentFileInfo64(zfile, &file_info, nullptr, 0, nullptr, 0, nullptr, 0);

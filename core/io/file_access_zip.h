@@ -6,6 +6,7 @@
 // archive may itself lie inside another mounted pack.
 
 #include "core/io/file_access.h"
+#include "core/io/packed_data.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/vector.h"
 
@@ -13,13 +14,22 @@
 
 #include <cstdint>
 
-/// The process-wide table of mounted ZIP archives and their entries.
+/// The process-wide table of mounted ZIP archives and their entries, and the
+/// pack source that mounts them into the pack registry.
+///
+/// Each entry is registered with the pack registry under its simplified
+/// path, so "res://" paths reach it through `FileAccess::open`; entries
+/// whose names are empty, absolute, contain ":" or lead out with ".." are
+/// refused, and directory records ("dir/") are not registered as files.
+/// Opening through the registry reads the archive that the registry's record
+/// names, so the registry's choice between archives holding the same path
+/// (`p_replace_files`) is also what is read.
 ///
 /// The central directory of an archive is read once, at mounting; opening an
 /// entry later reopens the archive and jumps straight to the entry's
 /// directory record. No archive stays open between operations. Mounting
 /// happens during start-up or project loading, lookups afterwards; no locks.
-class ZipArchive {
+class ZipArchive : public PackSource {
 public:
 	/// Where one registered entry lies.
 	struct ZipEntry {
@@ -37,8 +47,15 @@ private:
 	Vector<String> packages;
 	/// Keyed by "res://" + the entry's name exactly as the archive stores it.
 	HashMap<String, ZipEntry> files;
+	/// Per archive path: the registered entries by their registry path
+	/// (simplified, without "res://"). What the registry's records lead to.
+	HashMap<String, HashMap<String, unz64_file_pos>> registered;
 
 	static ZipArchive *singleton;
+
+	/// Records one directory entry (the library's current one) of archive
+	/// `p_archive` in the tables and the pack registry.
+	void _add_entry(unzFile p_zfile, const String &p_archive, int32_t p_package, const String &p_name, bool p_replace_files);
 
 public:
 	/// The one archive table, created on first use.
@@ -49,10 +66,19 @@ public:
 	/// pack source may take it. A non-zero offset and an unreadable archive
 	/// are reported. A later archive's entry replaces an earlier one's of the
 	/// same name in this table.
-	bool try_open_pack(const String &p_path, bool p_replace_files, uint64_t p_offset);
+	/// Each safe file entry is also registered with the pack registry, when
+	/// one exists, with `p_replace_files` passed on.
+	bool try_open_pack(const String &p_path, bool p_replace_files, uint64_t p_offset) override;
 	/// A new accessor on the entry `p_path` (exact key, no simplification),
 	/// returned even when opening failed (it is then not open).
 	Ref<FileAccess> get_file(const String &p_path) const;
+	/// The registry's opener: an accessor on the entry of the archive that
+	/// `p_file` names (`PackedFile::pack`), found by the simplified path;
+	/// without a record, as `get_file(p_path)`.
+	Ref<FileAccess> get_file(const String &p_path, PackedFile *p_file) override;
+	/// Opens archive `p_archive` positioned on the entry at `p_pos` with the
+	/// entry open for reading; null (reported) on failure.
+	static unzFile open_entry_handle(const String &p_archive, const unz64_file_pos &p_pos);
 	/// Whether the table holds `p_path` (exact key).
 	bool file_exists(const String &p_path) const { return files.has(p_path); }
 	/// Paths of the mounted archives, in mounting order.
@@ -70,7 +96,7 @@ public:
 	void close_handle(unzFile p_file) const;
 
 	ZipArchive() = default;
-	~ZipArchive();
+	~ZipArchive() override;
 	ZipArchive(const ZipArchive &) = delete;
 	ZipArchive &operator=(const ZipArchive &) = delete;
 };
@@ -103,6 +129,8 @@ protected:
 	/// Opens the entry `p_path` ("res://" + name, unchanged) for reading;
 	/// any write bit is refused.
 	Error open_internal(const String &p_path, int p_mode_flags) override;
+	/// Takes an entry handle from the archive table and reads its information.
+	Error _adopt_handle(unzFile p_handle);
 	uint64_t _get_modified_time(const String &p_file) override { return 0; }
 	uint64_t _get_access_time(const String &p_file) override { return 0; }
 	int64_t _get_size(const String &p_file) override { return -1; }
@@ -110,6 +138,9 @@ protected:
 public:
 	using FileAccess::get_buffer;
 	using FileAccess::store_buffer;
+
+	/// Opens the entry at `p_pos` of the archive `p_archive` for reading.
+	Error open_entry(const String &p_archive, const unz64_file_pos &p_pos);
 
 	bool is_open() const override { return zfile != nullptr; }
 	String get_path() const override { return String(); }

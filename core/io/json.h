@@ -15,7 +15,7 @@
 // of nil, bool, String, Array, Dictionary and the numbers in "args" lists.
 
 #include "core/error/error_list.h"
-#include "core/object/ref_counted.h"
+#include "core/io/resource.h"
 #include "core/string/ustring.h"
 #include "core/templates/hash_set.h"
 #include "core/variant/variant.h"
@@ -23,9 +23,9 @@
 class Dictionary;
 struct ContainerTypeInfo;
 
-// The base class of `JSON`. It is a resource; until the resource base class is
-// merged into this tree the value lives on a reference-counted object.
-using JSONBase = RefCounted; // RESOURCE-PENDING: becomes `Resource` when core/io/resource.h lands.
+// The base class of `JSON`: a resource, so ".json" files load and save
+// through the resource loader and saver.
+using JSONBase = Resource;
 
 /// A value parsed from JSON text, with the state of the last parse.
 /// Not synchronised: one thread at a time. The static helpers keep no state

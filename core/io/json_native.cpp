@@ -9,7 +9,7 @@
 
 #include "core/error/error_macros.h"
 #include "core/io/json_number.h"
-#include "core/io/json_script_lookup.h"
+#include "core/io/resource_loader.h"
 #include "core/object/class_db.h"
 #include "core/object/script.h"
 #include "core/string/node_path.h"
@@ -25,6 +25,17 @@
 #include <limits>
 
 namespace {
+
+// Scripts named by "res://" paths come from the resource loader; a cached
+// script is reused so that every value naming it shares one instance.
+bool json_script_exists(const String &p_path) {
+	return ResourceLoader::exists(p_path, "Script");
+}
+
+Variant json_load_script(const String &p_path) {
+	const Ref<Resource> script = ResourceLoader::load(p_path, "Script", ResourceFormatLoader::CACHE_MODE_REUSE);
+	return Variant(script.ptr());
+}
 
 // ---------------------------------------------------------------------------
 // The math types: each is a fixed run of 32-bit float or int components,

@@ -8,7 +8,7 @@
 
 #include "core/error/error_macros.h"
 #include "core/io/marshalls_format.h"
-#include "core/io/marshalls_script_source.h"
+#include "core/io/resource_loader.h"
 #include "core/object/class_db.h"
 #include "core/object/object.h"
 #include "core/object/script.h"
@@ -21,6 +21,17 @@
 using namespace marshalls_format;
 
 namespace {
+
+// Scripts named by "res://" paths come from the resource loader, reusing a
+// cached script so that every value naming it shares one instance.
+bool marshalls_script_exists(const String &p_path) {
+	return ResourceLoader::exists(p_path, "Script");
+}
+
+Ref<Script> marshalls_load_script(const String &p_path) {
+	return ResourceLoader::load(p_path, "Script", ResourceFormatLoader::CACHE_MODE_REUSE);
+}
+
 
 /// Read position over the input; `left` is the bytes not yet consumed.
 struct Reader {

@@ -4,7 +4,7 @@
 #include "core/string/vformat.h"
 #include "core/io/file_access.h"
 #include "core/io/resource_override_call.h"
-#include "core/io/resource_uid_access.h"
+#include "core/io/resource_uid.h"
 #include "core/object/class_db.h"
 #include "core/object/script_instance.h"
 #include "core/variant/dictionary.h"
@@ -122,7 +122,7 @@ int64_t ResourceFormatLoader::get_resource_uid(const String &p_path) const {
 	if (side_file.is_null()) {
 		return ResourceUIDConstants::INVALID_ID;
 	}
-	return resource_uid_text_to_id(side_file->get_line());
+	return ResourceUID::text_to_id_static(side_file->get_line());
 }
 
 bool ResourceFormatLoader::provides_uids() const {

@@ -1,11 +1,11 @@
 #include "core/io/resource_loader.h"
 
+#include "core/config/project_settings.h"
 #include "core/error/error_macros.h"
 #include "core/string/vformat.h"
 #include "core/io/resource_cache.h"
 #include "core/io/resource_loader_state.h"
-#include "core/io/resource_path_localizer.h"
-#include "core/io/resource_uid_access.h"
+#include "core/io/resource_uid.h"
 #include "core/object/class_db.h"
 #include "core/os/os.h"
 #include "core/string/print_string.h"
@@ -140,13 +140,16 @@ Ref<ResourceFormatLoader> ResourceLoader::get_loader(int p_index) {
 
 String ResourceLoader::_to_local_path(const String &p_path) {
 	if (p_path.begins_with("uid://")) {
-		const int64_t id = resource_uid_text_to_id(p_path);
-		if (id != ResourceUIDConstants::INVALID_ID) {
-			return resource_uid_get_id_path(id);
+		const int64_t id = ResourceUID::text_to_id_static(p_path);
+		if (id != ResourceUIDConstants::INVALID_ID && ResourceUID::get_singleton() != nullptr) {
+			return ResourceUID::get_singleton()->get_id_path(id);
 		}
 	}
 	if (p_path.is_absolute_path()) {
-		return localize_resource_path(p_path);
+		// Without project settings there is no project directory to map onto
+		// "res://"; the path is only simplified, as the settings do without one.
+		const ProjectSettings *settings = ProjectSettings::get_singleton();
+		return settings != nullptr ? settings->localize_path(p_path) : p_path.simplify_path();
 	}
 	return ("res://" + p_path).simplify_path();
 }

@@ -3,7 +3,7 @@
 #include "core/io/file_access.h"
 #include "core/string/vformat.h"
 #include "core/io/resource_loader.h"
-#include "core/io/resource_uid_access.h"
+#include "core/io/resource_uid.h"
 #include "core/string/translation_server.h"
 #include "core/variant/variant_parser.h"
 
@@ -84,7 +84,8 @@ String ResourceLoader::_path_remap(const String &p_path, bool *r_translation_rem
 		}
 	}
 	if (result.begins_with("uid://")) {
-		result = resource_uid_get_id_path(resource_uid_text_to_id(result));
+		const ResourceUID *uids = ResourceUID::get_singleton();
+		result = uids != nullptr ? uids->get_id_path(ResourceUID::text_to_id_static(result)) : String();
 	}
 	if (FileAccess::exists(result + ".remap")) {
 		result = read_redirect(p_path, result);

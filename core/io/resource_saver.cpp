@@ -1,10 +1,10 @@
 #include "core/io/resource_saver.h"
 
+#include "core/config/project_settings.h"
 #include "core/error/error_macros.h"
 #include "core/io/dir_access.h"
 #include "core/io/file_access.h"
 #include "core/io/resource_override_call.h"
-#include "core/io/resource_path_localizer.h"
 #include "core/string/vformat.h"
 
 namespace {
@@ -82,7 +82,7 @@ Error ResourceSaver::save(const Ref<Resource> &p_resource, const String &p_path,
 			continue;
 		}
 		const String old_path = p_resource->get_path();
-		const String local = localize_resource_path(path);
+		const String local = ProjectSettings::get_singleton() != nullptr ? ProjectSettings::get_singleton()->localize_path(path) : path.simplify_path();
 		if (p_flags & FLAG_CHANGE_PATH) {
 			p_resource->set_path(local);
 		}
