@@ -17,7 +17,7 @@
 #include "core/io/config_file.h"
 #include "core/io/dir_access.h"
 #include "core/io/file_access.h"
-#include "core/io/file_containers_registration.h"
+#include "core/io/core_io_glue.h"
 #include "core/io/json.h"
 #include "core/io/marshalls.h"
 #include "core/io/missing_resource.h"
@@ -167,11 +167,10 @@ void register_core_native_structs() {
 namespace {
 
 /// The engine-side set-up of the topics whose classes are listed above:
-/// hooks between the loader, the resources and the file containers.
+/// the hooks between files, packs, resources and the project settings, and
+/// the JSON and import-remap formats.
 void install_core_hooks() {
-	register_resource_loader_types();
-	register_file_container_types();
-	// TODO: register_core_io_glue() (loader, packs and settings hooks) once it lands.
+	register_core_io_glue();
 }
 
 } // namespace
@@ -311,8 +310,8 @@ void unregister_core_types() {
 	delete_owned(resource_uid);
 
 	unregister_input_types();
-	unregister_file_container_types();
 	unregister_resource_loader_types();
+	unregister_core_io_glue();
 
 	delete_owned(time_singleton);
 
