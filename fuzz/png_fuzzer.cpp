@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 			return 0;
 		}
 	}
-	ImageRef image = std::make_shared<Image>();
+	Ref<Image> image = Ref<Image>(memnew(Image));
 	const Error err = PNGDriverCommon::png_to_image(p_data, p_size, (p_size & 1) != 0, image);
 	if (err == OK && !image->is_empty()) {
 		// A decoded image is internally consistent.

@@ -3,16 +3,13 @@
 // A private key (with its public half) or a public key alone.
 
 #include "core/error/error_list.h"
-#include "core/object/ref_counted.h"
+#include "core/io/resource.h"
 #include "core/string/ustring.h"
 
 /// A key resource, loadable from and savable to files and text. Abstract:
 /// the crypto back end supplies the implementation.
-///
-/// Derives from `RefCounted` until the resource base class exists; it then
-/// becomes a `Resource` with the same interface.
-class CryptoKey : public RefCounted {
-	ORMCLASS(CryptoKey, RefCounted);
+class CryptoKey : public Resource {
+	ORMCLASS(CryptoKey, Resource);
 
 protected:
 	static void _bind_methods();

@@ -3,17 +3,17 @@
 #include "core/error/error_macros.h"
 #include "core/string/vformat.h"
 
-void crypto_loader_get_recognized_extensions(List<String> *r_extensions) {
+void ResourceFormatLoaderCrypto::get_recognized_extensions(List<String> *r_extensions) const {
 	r_extensions->push_back("crt");
 	r_extensions->push_back("key");
 	r_extensions->push_back("pub");
 }
 
-bool crypto_loader_handles_type(const String &p_type) {
+bool ResourceFormatLoaderCrypto::handles_type(const String &p_type) const {
 	return p_type == "X509Certificate" || p_type == "CryptoKey";
 }
 
-String crypto_loader_get_resource_type(const String &p_path) {
+String ResourceFormatLoaderCrypto::get_resource_type(const String &p_path) const {
 	const String extension = p_path.get_extension().to_lower();
 	if (extension == "crt") {
 		return "X509Certificate";
@@ -24,7 +24,8 @@ String crypto_loader_get_resource_type(const String &p_path) {
 	return "";
 }
 
-Ref<RefCounted> crypto_loader_load(const String &p_path, Error *r_error) {
+Ref<Resource> ResourceFormatLoaderCrypto::load(const String &p_path, const String &p_original_path, Error *r_error,
+		bool p_use_sub_threads, float *r_progress, CacheMode p_cache_mode) {
 	Error unused;
 	Error &err = r_error != nullptr ? *r_error : unused;
 	const String extension = p_path.get_extension().to_lower();
@@ -32,30 +33,30 @@ Ref<RefCounted> crypto_loader_load(const String &p_path, Error *r_error) {
 		Ref<X509Certificate> certificate = Ref<X509Certificate>(X509Certificate::create(true));
 		if (certificate.is_null()) {
 			err = ERR_UNAVAILABLE;
-			return Ref<RefCounted>();
+			return Ref<Resource>();
 		}
 		// A missing or unparsable file is a failed load, not an empty chain.
 		err = certificate->load(p_path);
-		return err == OK ? Ref<RefCounted>(certificate) : Ref<RefCounted>();
+		return err == OK ? Ref<Resource>(certificate) : Ref<Resource>();
 	}
 	if (extension == "key" || extension == "pub") {
 		Ref<CryptoKey> key = Ref<CryptoKey>(CryptoKey::create(true));
 		if (key.is_null()) {
 			err = ERR_UNAVAILABLE;
-			return Ref<RefCounted>();
+			return Ref<Resource>();
 		}
 		err = key->load(p_path, extension == "pub");
-		return err == OK ? Ref<RefCounted>(key) : Ref<RefCounted>();
+		return err == OK ? Ref<Resource>(key) : Ref<Resource>();
 	}
 	err = ERR_FILE_UNRECOGNIZED;
-	return Ref<RefCounted>();
+	return Ref<Resource>();
 }
 
-bool crypto_saver_recognize(const Ref<RefCounted> &p_resource) {
+bool ResourceFormatSaverCrypto::recognize(const Ref<Resource> &p_resource) const {
 	return Object::cast_to<X509Certificate>(p_resource.ptr()) != nullptr || Object::cast_to<CryptoKey>(p_resource.ptr()) != nullptr;
 }
 
-void crypto_saver_get_recognized_extensions(const Ref<RefCounted> &p_resource, List<String> *r_extensions) {
+void ResourceFormatSaverCrypto::get_recognized_extensions(const Ref<Resource> &p_resource, List<String> *r_extensions) const {
 	if (Object::cast_to<X509Certificate>(p_resource.ptr()) != nullptr) {
 		r_extensions->push_back("crt");
 	}
@@ -67,7 +68,7 @@ void crypto_saver_get_recognized_extensions(const Ref<RefCounted> &p_resource, L
 	}
 }
 
-Error crypto_saver_save(const Ref<RefCounted> &p_resource, const String &p_path, uint32_t p_flags) {
+Error ResourceFormatSaverCrypto::save(const Ref<Resource> &p_resource, const String &p_path, uint32_t p_flags) {
 	Error err;
 	Ref<X509Certificate> certificate = p_resource;
 	Ref<CryptoKey> key = p_resource;

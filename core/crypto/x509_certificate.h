@@ -3,18 +3,15 @@
 // A chain of X.509 certificates.
 
 #include "core/error/error_list.h"
-#include "core/object/ref_counted.h"
+#include "core/io/resource.h"
 #include "core/string/ustring.h"
 
 #include <cstdint>
 
 /// A certificate-chain resource, loadable from and savable to files and
 /// text. Abstract: the crypto back end supplies the implementation.
-///
-/// Derives from `RefCounted` until the resource base class exists; it then
-/// becomes a `Resource` with the same interface.
-class X509Certificate : public RefCounted {
-	ORMCLASS(X509Certificate, RefCounted);
+class X509Certificate : public Resource {
+	ORMCLASS(X509Certificate, Resource);
 
 protected:
 	static void _bind_methods();

@@ -265,23 +265,23 @@ void Image::initialize_data(int p_width, int p_height, bool p_use_mipmaps, Forma
 
 #undef IMAGE_CHECK_SIZE_AND_FORMAT
 
-ImageRef Image::create_empty(int p_width, int p_height, bool p_use_mipmaps, Format p_format) {
-	ImageRef image = std::make_shared<Image>();
+Ref<Image> Image::create_empty(int p_width, int p_height, bool p_use_mipmaps, Format p_format) {
+	Ref<Image> image = Ref<Image>(memnew(Image));
 	image->initialize_data(p_width, p_height, p_use_mipmaps, p_format);
 	return image;
 }
 
-ImageRef Image::create_from_data(int p_width, int p_height, bool p_use_mipmaps, Format p_format,
+Ref<Image> Image::create_from_data(int p_width, int p_height, bool p_use_mipmaps, Format p_format,
 		const Vector<uint8_t> &p_data) {
-	ImageRef image = std::make_shared<Image>();
+	Ref<Image> image = Ref<Image>(memnew(Image));
 	image->initialize_data(p_width, p_height, p_use_mipmaps, p_format, p_data);
 	return image;
 }
 
-ImageRef Image::get_region(const Rect2i &p_area) const {
-	ImageRef image = std::make_shared<Image>(p_area.size.x, p_area.size.y, mipmaps, format);
+Ref<Image> Image::get_region(const Rect2i &p_area) const {
+	Ref<Image> image = Ref<Image>(memnew(Image(p_area.size.x, p_area.size.y, mipmaps, format)));
 	// The source is shared for the blit only; the copy keeps this image read-only.
-	image->blit_rect(std::make_shared<Image>(*this), p_area, Point2i(0, 0));
+	image->blit_rect(duplicate(), p_area, Point2i(0, 0));
 	return image;
 }
 
@@ -293,30 +293,30 @@ void Image::_copy_internals_from(const Image &p_image) {
 	data = p_image.data;
 }
 
-void Image::copy_from(const ImageRef &p_src) {
+void Image::copy_from(const Ref<Image> &p_src) {
 	ERR_FAIL_COND_MSG(p_src == nullptr, "Cannot copy image internals: invalid Image object.");
 	_copy_internals_from(*p_src);
 }
 
-void Image::copy_internals_from(const ImageRef &p_image) {
+void Image::copy_internals_from(const Ref<Image> &p_image) {
 	ERR_FAIL_COND_MSG(p_image == nullptr, "Cannot copy image internals: invalid Image object.");
 	_copy_internals_from(*p_image);
 }
 
-ImageRef Image::duplicate(bool p_deep) const {
+Ref<Image> Image::duplicate(bool p_deep) const {
 	(void)p_deep; // Pixel data are shared copy-on-write; there is nothing deeper to copy.
-	ImageRef copy = std::make_shared<Image>();
+	Ref<Image> copy = Ref<Image>(memnew(Image));
 	copy->_copy_internals_from(*this);
 	return copy;
 }
 
-ImageRef Image::get_image_from_mipmap(int p_mipmap) const {
-	ERR_FAIL_INDEX_V(p_mipmap, get_mipmap_count() + 1, ImageRef());
+Ref<Image> Image::get_image_from_mipmap(int p_mipmap) const {
+	ERR_FAIL_INDEX_V(p_mipmap, get_mipmap_count() + 1, Ref<Image>());
 	int64_t offset, size;
 	int w, h;
 	get_mipmap_offset_size_and_dimensions(p_mipmap, offset, size, w, h);
 	Vector<uint8_t> level;
-	ERR_FAIL_COND_V(offset + size > data.size(), ImageRef());
+	ERR_FAIL_COND_V(offset + size > data.size(), Ref<Image>());
 	if (level.resize(size) == OK && size > 0) {
 		memcpy(level.ptrw(), data.ptr() + offset, size);
 	}
@@ -324,7 +324,7 @@ ImageRef Image::get_image_from_mipmap(int p_mipmap) const {
 }
 
 Image::Image3DValidateError Image::validate_3d_image(Format p_format, int p_width, int p_height, int p_depth,
-		bool p_mipmaps, const Vector<ImageRef> &p_images) {
+		bool p_mipmaps, const Vector<Ref<Image>> &p_images) {
 	int w = p_width;
 	int h = p_height;
 	int d = p_depth;
@@ -335,7 +335,7 @@ Image::Image3DValidateError Image::validate_3d_image(Format p_format, int p_widt
 			if (i >= count) {
 				return VALIDATE_3D_ERR_MISSING_IMAGES;
 			}
-			const ImageRef &image = p_images[i];
+			const Ref<Image> &image = p_images[i];
 			if (image == nullptr || image->is_empty()) {
 				return VALIDATE_3D_ERR_EMPTY_IMAGE;
 			}

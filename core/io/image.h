@@ -8,13 +8,11 @@
 // make the byte vector unique (copy-on-write), report failures through the
 // guard checks and leave the image unchanged when they fail.
 //
-// This class becomes a `Resource` (reference-counted, handled as
-// `Ref<Image>`, registered in the class database with its script bindings and
-// its stored "data" dictionary) once the object model and Variant are in the
-// core. Until then it is a plain class passed around as `ImageRef`.
+// An image is a `Resource`, handled as `Ref<Image>`; its stored form is the
+// "data" dictionary (`_get_data` / `_set_data`).
 
 #include "core/error/error_list.h"
-#include "core/io/image_ref.h"
+#include "core/io/resource.h"
 #include "core/math/clock_direction.h"
 #include "core/math/color.h"
 #include "core/math/rect2i.h"
@@ -27,7 +25,9 @@
 /// Thread rules: no lock. Readers may share one image across threads while
 /// nobody writes it; a writer must own the image (copies are cheap, the byte
 /// vector is shared copy-on-write).
-class Image {
+class Image : public Resource {
+	ORMCLASS(Image, Resource);
+
 public:
 	/// Largest width and height, and the largest pixel count (width × height, taken in 64 bits).
 	static constexpr int MAX_WIDTH = (1 << 24);
@@ -151,18 +151,18 @@ public:
 	// Codec slots: class-wide function pointers that the PNG driver and the
 	// format modules fill at start-up, before any scene code runs, and that are
 	// only read afterwards. An empty slot means the format is unavailable.
-	typedef ImageRef (*ImageMemLoadFunc)(const uint8_t *p_png, int p_size);
-	typedef ImageRef (*ScalableImageMemLoadFunc)(const uint8_t *p_data, int p_size, float p_scale);
-	typedef Error (*SavePNGFunc)(const String &p_path, const ImageRef &p_img);
-	typedef Vector<uint8_t> (*SavePNGBufferFunc)(const ImageRef &p_img);
-	typedef Error (*SaveJPGFunc)(const String &p_path, const ImageRef &p_img, float p_quality);
-	typedef Vector<uint8_t> (*SaveJPGBufferFunc)(const ImageRef &p_img, float p_quality);
-	typedef Error (*SaveWebPFunc)(const String &p_path, const ImageRef &p_img, bool p_lossy, float p_quality);
-	typedef Vector<uint8_t> (*SaveWebPBufferFunc)(const ImageRef &p_img, bool p_lossy, float p_quality);
-	typedef Error (*SaveDDSFunc)(const String &p_path, const ImageRef &p_img);
-	typedef Vector<uint8_t> (*SaveDDSBufferFunc)(const ImageRef &p_img);
-	typedef ImageRef (*UnpackFunc)(const Vector<uint8_t> &p_data);
-	typedef Vector<uint8_t> (*PackFunc)(const ImageRef &p_img);
+	typedef Ref<Image> (*ImageMemLoadFunc)(const uint8_t *p_png, int p_size);
+	typedef Ref<Image> (*ScalableImageMemLoadFunc)(const uint8_t *p_data, int p_size, float p_scale);
+	typedef Error (*SavePNGFunc)(const String &p_path, const Ref<Image> &p_img);
+	typedef Vector<uint8_t> (*SavePNGBufferFunc)(const Ref<Image> &p_img);
+	typedef Error (*SaveJPGFunc)(const String &p_path, const Ref<Image> &p_img, float p_quality);
+	typedef Vector<uint8_t> (*SaveJPGBufferFunc)(const Ref<Image> &p_img, float p_quality);
+	typedef Error (*SaveWebPFunc)(const String &p_path, const Ref<Image> &p_img, bool p_lossy, float p_quality);
+	typedef Vector<uint8_t> (*SaveWebPBufferFunc)(const Ref<Image> &p_img, bool p_lossy, float p_quality);
+	typedef Error (*SaveDDSFunc)(const String &p_path, const Ref<Image> &p_img);
+	typedef Vector<uint8_t> (*SaveDDSBufferFunc)(const Ref<Image> &p_img);
+	typedef Ref<Image> (*UnpackFunc)(const Vector<uint8_t> &p_data);
+	typedef Vector<uint8_t> (*PackFunc)(const Ref<Image> &p_img);
 	typedef Error (*CompressFunc)(Image *p_image, UsedChannels p_channels, ASTCFormat p_astc_format);
 	typedef void (*DecompressFunc)(Image *p_image);
 
@@ -216,6 +216,12 @@ private:
 	Error _load_from_buffer(const Vector<uint8_t> &p_array, ImageMemLoadFunc p_loader);
 	void _copy_internals_from(const Image &p_image);
 
+protected:
+	/// Publishes the script interface (image_bind.cpp).
+	static void _bind_methods();
+	/// A new image with this one's fields; the deep flag changes nothing.
+	Ref<Resource> _duplicate(const DuplicateParams &p_params) const override;
+
 public:
 	/// Empty image: FORMAT_L8, 0 × 0, no mipmaps, no data.
 	Image() = default;
@@ -250,7 +256,7 @@ public:
 	/// Number of mipmap levels below the base that a full chain has.
 	static int get_image_required_mipmaps(int p_width, int p_height, Format p_format);
 	static Image3DValidateError validate_3d_image(Format p_format, int p_width, int p_height, int p_depth,
-			bool p_mipmaps, const Vector<ImageRef> &p_images);
+			bool p_mipmaps, const Vector<Ref<Image>> &p_images);
 	static String get_3d_image_validation_error_text(Image3DValidateError p_error);
 
 	// Accessors ---------------------------------------------------------------
@@ -282,19 +288,26 @@ public:
 		initialize_data(p_width, p_height, p_use_mipmaps, p_format, p_data);
 	}
 	/// New image through the zero-filling initialiser; never null (empty after a report).
-	static ImageRef create_empty(int p_width, int p_height, bool p_use_mipmaps, Format p_format);
+	static Ref<Image> create_empty(int p_width, int p_height, bool p_use_mipmaps, Format p_format);
 	/// New image adopting `p_data`; never null (empty after a report).
-	static ImageRef create_from_data(int p_width, int p_height, bool p_use_mipmaps, Format p_format,
+	static Ref<Image> create_from_data(int p_width, int p_height, bool p_use_mipmaps, Format p_format,
 			const Vector<uint8_t> &p_data);
 	/// A new image of the region's size holding a copy of that part of the base level.
-	ImageRef get_region(const Rect2i &p_area) const;
+	Ref<Image> get_region(const Rect2i &p_area) const;
 	/// Copies format, size, mipmap flag and (shared) data.
-	void copy_from(const ImageRef &p_src);
-	void copy_internals_from(const ImageRef &p_image);
+	void copy_from(const Ref<Image> &p_src);
+	using Resource::copy_from;
+	/// The stored form: "width", "height", "format" (display name), "mipmaps", "data", in that order.
+	Dictionary _get_data() const;
+	/// Rebuilds the image from the stored form. A missing key, an unknown
+	/// format name or a byte count that does not match the size is refused
+	/// with a report and leaves the image unchanged.
+	void _set_data(const Dictionary &p_data);
+	void copy_internals_from(const Ref<Image> &p_image);
 	/// A new image equal to this one; the deep flag changes nothing for an image.
-	ImageRef duplicate(bool p_deep = false) const;
+	Ref<Image> duplicate(bool p_deep = false) const;
 	/// A new image holding level `p_mipmap` alone, without mipmaps.
-	ImageRef get_image_from_mipmap(int p_mipmap) const;
+	Ref<Image> get_image_from_mipmap(int p_mipmap) const;
 	/// Keeps the top-left pixels of a new size from (p_x, p_y), padding with zero; mipmaps regenerated when present.
 	void crop_from_point(int p_x, int p_y, int p_width, int p_height);
 	void crop(int p_width, int p_height);
@@ -317,7 +330,7 @@ public:
 	void convert(Format p_new_format);
 	void srgb_to_linear();
 	void linear_to_srgb();
-	ImageRef rgbe_to_srgb() const;
+	Ref<Image> rgbe_to_srgb() const;
 	void premultiply_alpha();
 	void convert_ra_rgba8_to_rg();
 	void normal_map_to_xy();
@@ -336,10 +349,10 @@ public:
 
 	// Blit, blend, fill (image_blit.cpp) --------------------------------------
 
-	void blit_rect(const ImageRef &p_src, const Rect2i &p_src_rect, const Point2i &p_dest);
-	void blit_rect_mask(const ImageRef &p_src, const ImageRef &p_mask, const Rect2i &p_src_rect, const Point2i &p_dest);
-	void blend_rect(const ImageRef &p_src, const Rect2i &p_src_rect, const Point2i &p_dest);
-	void blend_rect_mask(const ImageRef &p_src, const ImageRef &p_mask, const Rect2i &p_src_rect, const Point2i &p_dest);
+	void blit_rect(const Ref<Image> &p_src, const Rect2i &p_src_rect, const Point2i &p_dest);
+	void blit_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect, const Point2i &p_dest);
+	void blend_rect(const Ref<Image> &p_src, const Rect2i &p_src_rect, const Point2i &p_dest);
+	void blend_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect, const Point2i &p_dest);
 	void fill(const Color &p_color);
 	void fill_rect(const Rect2i &p_rect, const Color &p_color);
 	Rect2i get_used_rect() const;
@@ -361,7 +374,7 @@ public:
 	UsedChannels detect_used_channels(CompressSource p_source = COMPRESS_SOURCE_GENERIC) const;
 	AlphaMode detect_alpha() const;
 	bool is_invisible() const;
-	Metrics compute_image_metrics(const ImageRef &p_compared_image, bool p_luma_metric = true) const;
+	Metrics compute_image_metrics(const Ref<Image> &p_compared_image, bool p_luma_metric = true) const;
 
 	// Loading and saving through the codec slots (image_codecs.cpp) ------------
 
@@ -375,7 +388,13 @@ public:
 	Error load_svg_from_buffer(const Vector<uint8_t> &p_array, float p_scale = 1.0f);
 	Error load_svg_from_string(const String &p_svg_str, float p_scale = 1.0f);
 	/// Loads a file through the registered image format loaders; null after a report on failure.
-	static ImageRef load_from_file(const String &p_path);
+	static Ref<Image> load_from_file(const String &p_path);
+	/// Replaces this image with the file at `p_path`, read through the image
+	/// loader registry; the image is unchanged on failure.
+	Error load(const String &p_path);
+	/// `compute_image_metrics` as scripts see it: a dictionary of the five
+	/// figures, empty when the comparison failed.
+	Dictionary _compute_image_metrics_bind(const Ref<Image> &p_compared_image, bool p_luma_metric) const;
 
 	Error save_png(const String &p_path) const;
 	Vector<uint8_t> save_png_to_buffer() const;
@@ -388,3 +407,11 @@ public:
 	Error save_dds(const String &p_path) const;
 	Vector<uint8_t> save_dds_to_buffer() const;
 };
+
+VARIANT_ENUM_CAST(Image::Format);
+VARIANT_ENUM_CAST(Image::Interpolation);
+VARIANT_ENUM_CAST(Image::CompressMode);
+VARIANT_ENUM_CAST(Image::CompressSource);
+VARIANT_ENUM_CAST(Image::UsedChannels);
+VARIANT_ENUM_CAST(Image::AlphaMode);
+VARIANT_ENUM_CAST(Image::ASTCFormat);

@@ -56,7 +56,7 @@ bool clip_rect(const Rect2i &p_src_rect, const Point2i &p_dest, int p_src_width,
 
 } // namespace
 
-void Image::blit_rect(const ImageRef &p_src, const Rect2i &p_src_rect, const Point2i &p_dest) {
+void Image::blit_rect(const Ref<Image> &p_src, const Rect2i &p_src_rect, const Point2i &p_dest) {
 	IMAGE_FAIL_NULL_REF_MSG(p_src, "Cannot blit_rect an image: invalid source Image object.");
 	const int64_t dsize = data.size();
 	const int64_t srcdsize = p_src->data.size();
@@ -81,7 +81,7 @@ void Image::blit_rect(const ImageRef &p_src, const Rect2i &p_src_rect, const Poi
 	}
 }
 
-void Image::blit_rect_mask(const ImageRef &p_src, const ImageRef &p_mask, const Rect2i &p_src_rect,
+void Image::blit_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect,
 		const Point2i &p_dest) {
 	IMAGE_FAIL_NULL_REF_MSG(p_src, "Cannot blit_rect_mask an image: invalid source Image object.");
 	IMAGE_FAIL_NULL_REF_MSG(p_mask, "Cannot blit_rect_mask an image: invalid mask Image object.");
@@ -135,7 +135,7 @@ _FORCE_INLINE_ Color blend_over(const Color &p_dst, const Color &p_src) {
 
 } // namespace
 
-void Image::blend_rect(const ImageRef &p_src, const Rect2i &p_src_rect, const Point2i &p_dest) {
+void Image::blend_rect(const Ref<Image> &p_src, const Rect2i &p_src_rect, const Point2i &p_dest) {
 	IMAGE_FAIL_NULL_REF_MSG(p_src, "Cannot blend_rect an image: invalid source Image object.");
 	const int64_t dsize = data.size();
 	const int64_t srcdsize = p_src->data.size();
@@ -161,7 +161,7 @@ void Image::blend_rect(const ImageRef &p_src, const Rect2i &p_src_rect, const Po
 	}
 }
 
-void Image::blend_rect_mask(const ImageRef &p_src, const ImageRef &p_mask, const Rect2i &p_src_rect,
+void Image::blend_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect,
 		const Point2i &p_dest) {
 	IMAGE_FAIL_NULL_REF_MSG(p_src, "Cannot blend_rect_mask an image: invalid source Image object.");
 	IMAGE_FAIL_NULL_REF_MSG(p_mask, "Cannot blend_rect_mask an image: invalid mask Image object.");

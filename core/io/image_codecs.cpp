@@ -40,7 +40,7 @@ Image::Image(const uint8_t *p_mem_png_jpg, int p_len) {
 		if (decoder == nullptr) {
 			continue;
 		}
-		const ImageRef decoded = decoder(p_mem_png_jpg, p_len);
+		const Ref<Image> decoded = decoder(p_mem_png_jpg, p_len);
 		if (decoded != nullptr) {
 			_copy_internals_from(*decoded);
 			return;
@@ -54,7 +54,7 @@ Error Image::_load_from_buffer(const Vector<uint8_t> &p_array, ImageMemLoadFunc 
 	ERR_FAIL_COND_V(buffer_size == 0, ERR_INVALID_PARAMETER);
 	ERR_FAIL_COND_V(buffer_size < 0, ERR_INVALID_PARAMETER);
 	ERR_FAIL_NULL_V(p_loader, ERR_INVALID_PARAMETER);
-	const ImageRef image = p_loader(p_array.ptr(), int(buffer_size));
+	const Ref<Image> image = p_loader(p_array.ptr(), int(buffer_size));
 	ERR_FAIL_COND_V(image == nullptr, ERR_PARSE_ERROR);
 	_copy_internals_from(*image);
 	return OK;
@@ -101,7 +101,7 @@ Error Image::load_svg_from_buffer(const Vector<uint8_t> &p_array, float p_scale)
 	const int64_t buffer_size = p_array.size() > INT32_MAX ? -1 : p_array.size();
 	ERR_FAIL_COND_V(buffer_size == 0, ERR_INVALID_PARAMETER);
 	ERR_FAIL_COND_V(buffer_size < 0, ERR_INVALID_PARAMETER);
-	const ImageRef image = _svg_scalable_mem_loader_func(p_array.ptr(), int(buffer_size), p_scale);
+	const Ref<Image> image = _svg_scalable_mem_loader_func(p_array.ptr(), int(buffer_size), p_scale);
 	ERR_FAIL_COND_V(image == nullptr, ERR_PARSE_ERROR);
 	_copy_internals_from(*image);
 	return OK;
@@ -113,11 +113,11 @@ Error Image::load_svg_from_string(const String &p_svg_str, float p_scale) {
 
 #undef MODULE_MESSAGE
 
-ImageRef Image::load_from_file(const String &p_path) {
-	ImageRef image = std::make_shared<Image>();
+Ref<Image> Image::load_from_file(const String &p_path) {
+	Ref<Image> image = Ref<Image>(memnew(Image));
 	const Error err = ImageLoader::load_image(p_path, image);
 	if (err != OK) {
-		ERR_FAIL_V_MSG(ImageRef(), image_message("Failed to load image. Error %d", int(err)));
+		ERR_FAIL_V_MSG(Ref<Image>(), image_message("Failed to load image. Error %d", int(err)));
 	}
 	return image;
 }
@@ -129,28 +129,28 @@ Error Image::save_png(const String &p_path) const {
 	if (_png_saver_func == nullptr) {
 		return ERR_UNAVAILABLE;
 	}
-	return _png_saver_func(p_path, std::make_shared<Image>(*this));
+	return _png_saver_func(p_path, duplicate());
 }
 
 Vector<uint8_t> Image::save_png_to_buffer() const {
 	if (_png_buffer_saver_func == nullptr) {
 		return Vector<uint8_t>();
 	}
-	return _png_buffer_saver_func(std::make_shared<Image>(*this));
+	return _png_buffer_saver_func(duplicate());
 }
 
 Error Image::save_jpg(const String &p_path, float p_quality) const {
 	if (_jpg_saver_func == nullptr) {
 		return ERR_UNAVAILABLE;
 	}
-	return _jpg_saver_func(p_path, std::make_shared<Image>(*this), p_quality);
+	return _jpg_saver_func(p_path, duplicate(), p_quality);
 }
 
 Vector<uint8_t> Image::save_jpg_to_buffer(float p_quality) const {
 	if (_jpg_buffer_saver_func == nullptr) {
 		return Vector<uint8_t>();
 	}
-	return _jpg_buffer_saver_func(std::make_shared<Image>(*this), p_quality);
+	return _jpg_buffer_saver_func(duplicate(), p_quality);
 }
 
 Error Image::save_exr(const String &p_path, bool p_grayscale) const {
@@ -171,7 +171,7 @@ Error Image::save_webp(const String &p_path, bool p_lossy, float p_quality) cons
 	ERR_FAIL_COND_V_MSG(p_lossy && !(0.0f <= p_quality && p_quality <= 1.0f), ERR_INVALID_PARAMETER,
 			image_message("The WebP lossy quality was set to %f, which is not valid. WebP lossy quality must be between 0.0 and 1.0 (inclusive).",
 					double(p_quality)));
-	return _webp_saver_func(p_path, std::make_shared<Image>(*this), p_lossy, p_quality);
+	return _webp_saver_func(p_path, duplicate(), p_lossy, p_quality);
 }
 
 Vector<uint8_t> Image::save_webp_to_buffer(bool p_lossy, float p_quality) const {
@@ -181,19 +181,19 @@ Vector<uint8_t> Image::save_webp_to_buffer(bool p_lossy, float p_quality) const 
 	ERR_FAIL_COND_V_MSG(p_lossy && !(0.0f <= p_quality && p_quality <= 1.0f), Vector<uint8_t>(),
 			image_message("The WebP lossy quality was set to %f, which is not valid. WebP lossy quality must be between 0.0 and 1.0 (inclusive).",
 					double(p_quality)));
-	return _webp_buffer_saver_func(std::make_shared<Image>(*this), p_lossy, p_quality);
+	return _webp_buffer_saver_func(duplicate(), p_lossy, p_quality);
 }
 
 Error Image::save_dds(const String &p_path) const {
 	if (_dds_saver_func == nullptr) {
 		return ERR_UNAVAILABLE;
 	}
-	return _dds_saver_func(p_path, std::make_shared<Image>(*this));
+	return _dds_saver_func(p_path, duplicate());
 }
 
 Vector<uint8_t> Image::save_dds_to_buffer() const {
 	if (_dds_buffer_saver_func == nullptr) {
 		return Vector<uint8_t>();
 	}
-	return _dds_buffer_saver_func(std::make_shared<Image>(*this));
+	return _dds_buffer_saver_func(duplicate());
 }

@@ -193,17 +193,17 @@ bool Image::is_invisible() const {
 	}
 }
 
-Image::Metrics Image::compute_image_metrics(const ImageRef &p_compared_image, bool p_luma_metric) const {
+Image::Metrics Image::compute_image_metrics(const Ref<Image> &p_compared_image, bool p_luma_metric) const {
 	const Metrics start;
 	ERR_FAIL_COND_V(p_compared_image == nullptr, start);
 
 	// Named as the engine's reports name them: this image's copy is "compared_image".
-	ImageRef compared_image = duplicate(true);
+	Ref<Image> compared_image = duplicate(true);
 	if (compared_image->is_compressed()) {
 		const Error err = compared_image->decompress();
 		ERR_FAIL_COND_V(err != OK, start);
 	}
-	ImageRef source_image = p_compared_image->duplicate(true);
+	Ref<Image> source_image = p_compared_image->duplicate(true);
 	if (source_image->is_compressed()) {
 		const Error err = source_image->decompress();
 		ERR_FAIL_COND_V(err != OK, start);

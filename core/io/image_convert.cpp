@@ -263,13 +263,13 @@ void Image::linear_to_srgb() {
 	}
 }
 
-ImageRef Image::rgbe_to_srgb() const {
+Ref<Image> Image::rgbe_to_srgb() const {
 	if (data.is_empty()) {
-		return ImageRef();
+		return Ref<Image>();
 	}
-	ERR_FAIL_COND_V(format != FORMAT_RGBE9995, ImageRef());
-	ImageRef target = create_empty(width, height, false, FORMAT_RGB8);
-	ERR_FAIL_COND_V(target->is_empty(), ImageRef());
+	ERR_FAIL_COND_V(format != FORMAT_RGBE9995, Ref<Image>());
+	Ref<Image> target = create_empty(width, height, false, FORMAT_RGB8);
+	ERR_FAIL_COND_V(target->is_empty(), Ref<Image>());
 	const uint8_t *src = data.ptr();
 	uint8_t *dst = target->data.ptrw();
 	const auto encode = [](float c) {

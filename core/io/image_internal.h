@@ -123,7 +123,7 @@ inline String image_message(const char *p_format, ...) {
 }
 
 // Null-reference guards that keep the engine's report text ("p_src.is_null()")
-// while images are held through the ImageRef stand-in.
+// while images are held through the Ref<Image> stand-in.
 #define IMAGE_FAIL_NULL_REF_MSG(m_ref, m_msg)                                                                        \
 	if (unlikely((m_ref) == nullptr)) {                                                                              \
 		report_error(FUNCTION_STR, __FILE__, __LINE__, "Condition \"" _STR(m_ref) ".is_null()\" is true.", m_msg); \

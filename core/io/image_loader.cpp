@@ -2,6 +2,7 @@
 
 #include "core/error/error_macros.h"
 #include "core/io/image_internal.h"
+#include "core/object/class_db_bind.h"
 
 namespace {
 
@@ -34,19 +35,18 @@ void ImageLoader::cleanup() {
 	loaders().clear();
 }
 
-Error ImageLoader::load_image(const String &p_path, const ImageRef &p_image, ImageFileSource *p_custom_file,
+Error ImageLoader::load_image(const String &p_path, const Ref<Image> &p_image, const Ref<FileAccess> &p_custom_file,
 		uint32_t p_flags) {
 	ERR_FAIL_COND_V_MSG(p_image == nullptr, ERR_INVALID_PARAMETER, "Can't load an image: invalid Image object.");
 	// "uid://" paths are resolved through ResourceUID once that is in the core;
 	// until then the path is used as given.
 	const String path = p_path;
 
-	ImageFileSource opened;
-	ImageFileSource *f = p_custom_file;
-	if (f == nullptr) {
-		const Error err = opened.open(path);
-		ERR_FAIL_COND_V_MSG(err != OK, err, image_message("Error opening file '%s'.", path.utf8().get_data()));
-		f = &opened;
+	Ref<FileAccess> f = p_custom_file;
+	if (f.is_null()) {
+		Error err = OK;
+		f = FileAccess::open(path, FileAccess::READ, &err);
+		ERR_FAIL_COND_V_MSG(f.is_null(), err, image_message("Error opening file '%s'.", path.utf8().get_data()));
 	}
 
 	const String extension = path.get_extension();
@@ -64,7 +64,7 @@ Error ImageLoader::load_image(const String &p_path, const ImageRef &p_image, Ima
 		}
 		// Every loader sees the whole file, whatever an earlier one consumed.
 		f->seek(0);
-		const Error err = list[i]->load_image(p_image, *f, p_flags, 1.0f);
+		const Error err = list[i]->load_image(p_image, f, p_flags, 1.0f);
 		if (err == OK) {
 			return OK;
 		}
@@ -74,4 +74,15 @@ Error ImageLoader::load_image(const String &p_path, const ImageRef &p_image, Ima
 		}
 	}
 	return ERR_FILE_UNRECOGNIZED;
+}
+
+void ImageFormatLoader::_bind_methods() {
+	BIND_BITFIELD_FLAG(FLAG_NONE);
+	BIND_BITFIELD_FLAG(FLAG_FORCE_LINEAR);
+	BIND_BITFIELD_FLAG(FLAG_CONVERT_COLORS);
+}
+
+Ref<ImageFormatLoader> ImageLoader::get_loader(int p_index) {
+	const Vector<ImageFormatLoaderRef> &list = loaders();
+	return p_index >= 0 && p_index < list.size() ? list[p_index] : Ref<ImageFormatLoader>();
 }

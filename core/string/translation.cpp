@@ -141,6 +141,3 @@ Vector<String> Translation::get_translated_message_list() const {
 	}
 	return result;
 }
-
-void Translation::_bind_methods() {
-}

@@ -6,12 +6,10 @@
 // (`OptimizedTranslation`) derive from it; translation domains and the
 // server only ever call the virtual interface declared here.
 //
-// A catalogue is a resource. The resource base class does not exist yet, so
-// `Translation` derives from `RefCounted` for now and offers the two resource
-// virtuals it specialises (save class, base extension) itself; when
-// `Resource` lands, derive from it and turn those into overrides.
+// A catalogue is a resource, saved under the class "Translation" with the
+// extension "translation".
 
-#include "core/object/ref_counted.h"
+#include "core/io/resource.h"
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
 #include "core/templates/hash_map.h"
@@ -21,8 +19,8 @@
 
 /// Translated messages of one locale. Not synchronised: build it on one
 /// thread, then read it from any.
-class Translation : public RefCounted {
-	ORMCLASS(Translation, RefCounted);
+class Translation : public Resource {
+	ORMCLASS(Translation, Resource);
 
 	String locale = "en";
 	HashMap<StringName, StringName> translation_map;
@@ -40,6 +38,7 @@ public:
 	String get_save_class() const override { return "Translation"; }
 	/// The resource extension of catalogues ("res" for other resources).
 	virtual String get_base_extension() const { return "translation"; }
+	String get_resource_extension() const override { return get_base_extension(); }
 
 	/// Stores the locale in standard form (without defaults): "en-US" → "en_US".
 	void set_locale(const String &p_locale);

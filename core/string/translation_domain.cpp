@@ -112,6 +112,3 @@ Vector<String> TranslationDomain::get_loaded_locales() const {
 void TranslationDomain::set_locale_override(const String &p_locale) {
 	locale_override = p_locale.is_empty() ? p_locale : LocaleRules::standardize_locale(p_locale, false);
 }
-
-void TranslationDomain::_bind_methods() {
-}

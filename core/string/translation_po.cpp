@@ -259,6 +259,3 @@ void TranslationPO::set_plural_rule(const String &p_plural_rule) {
 	plural_rule = p_plural_rule.substr(rule_start, rule_end - rule_start).strip_edges();
 	plural_tree = _build_tree(plural_rule, 0);
 }
-
-void TranslationPO::_bind_methods() {
-}

@@ -150,6 +150,3 @@ String TranslationServer::translate_tool_text(const String &p_message, const Str
 	}
 	return translated;
 }
-
-void TranslationServer::_bind_methods() {
-}

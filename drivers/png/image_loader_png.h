@@ -13,25 +13,25 @@ public:
 	/// Installs the four PNG loader slots of Image.
 	ImageLoaderPNG();
 
-	Error load_image(const ImageRef &p_image, ImageFileSource &p_file, uint32_t p_flags, float p_scale) override;
+	Error load_image(const Ref<Image> &p_image, const Ref<FileAccess> &p_file, uint32_t p_flags, float p_scale) override;
 	void get_recognized_extensions(Vector<String> &r_extensions) const override;
 
 	/// Decodes a PNG in memory; null after a report on failure.
-	static ImageRef load_mem_png(const uint8_t *p_png, int p_size);
+	static Ref<Image> load_mem_png(const uint8_t *p_png, int p_size);
 	/// Decodes "PNG " followed by a PNG; null after a report on failure.
-	static ImageRef unpack_mem_png(const uint8_t *p_png, int p_size);
-	static ImageRef unpack_vector_png(const Vector<uint8_t> &p_data);
+	static Ref<Image> unpack_mem_png(const uint8_t *p_png, int p_size);
+	static Ref<Image> unpack_vector_png(const Vector<uint8_t> &p_data);
 	/// "PNG " followed by the PNG encoding of the image; empty after a report on failure.
-	static Vector<uint8_t> lossless_pack_png(const ImageRef &p_image);
+	static Vector<uint8_t> lossless_pack_png(const Ref<Image> &p_image);
 };
 
 /// The PNG savers behind Image::save_png and Image::save_png_to_buffer.
 /// (The resource saver for textures joins them once ImageTexture exists.)
 namespace ResourceSaverPNG {
 /// Writes the PNG encoding of the image to `p_path`.
-Error save_image(const String &p_path, const ImageRef &p_image);
+Error save_image(const String &p_path, const Ref<Image> &p_image);
 /// The PNG encoding of the image; empty after a report on failure.
-Vector<uint8_t> save_image_to_buffer(const ImageRef &p_image);
+Vector<uint8_t> save_image_to_buffer(const Ref<Image> &p_image);
 } // namespace ResourceSaverPNG
 
 /// Creates the PNG loader (registered with ImageLoader) and installs the saver slots.

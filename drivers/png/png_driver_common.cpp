@@ -21,7 +21,7 @@ void check_error(const png_image &p_image) {
 
 } // namespace
 
-Error png_to_image(const uint8_t *p_source, size_t p_size, bool p_force_linear, const ImageRef &p_image) {
+Error png_to_image(const uint8_t *p_source, size_t p_size, bool p_force_linear, const Ref<Image> &p_image) {
 	ERR_FAIL_COND_V(p_image == nullptr, ERR_INVALID_PARAMETER);
 	if (is_interlaced_16bit(p_source, p_size)) {
 		// libpng's simplified reader misplaces interlaced rows when it reduces 16-bit samples.
@@ -81,9 +81,9 @@ Error png_to_image(const uint8_t *p_source, size_t p_size, bool p_force_linear, 
 	return OK;
 }
 
-Error image_to_png(const ImageRef &p_image, Vector<uint8_t> &r_buffer) {
+Error image_to_png(const Ref<Image> &p_image, Vector<uint8_t> &r_buffer) {
 	ERR_FAIL_COND_V(p_image == nullptr || p_image->is_empty(), ERR_INVALID_PARAMETER);
-	ImageRef source = p_image->duplicate();
+	Ref<Image> source = p_image->duplicate();
 	if (source->is_compressed()) {
 		source->decompress();
 		ERR_FAIL_COND_V(source->is_compressed(), FAILED);

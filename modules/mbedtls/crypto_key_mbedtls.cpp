@@ -1,6 +1,6 @@
 #include "modules/mbedtls/crypto_key_mbedtls.h"
 
-#include "core/crypto/crypto_file_stand_in.h"
+#include "core/io/file_access.h"
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 
@@ -61,8 +61,8 @@ Error CryptoKeyMbedTLS::_load_bytes(const uint8_t *p_bytes, int p_length, bool p
 
 Error CryptoKeyMbedTLS::load(const String &p_path, bool p_public_only) {
 	ERR_FAIL_COND_V_MSG(locks, ERR_ALREADY_IN_USE, "Key is in use");
-	PackedByteArray out;
-	const Error read = crypto_read_whole_file(p_path, out);
+	Error read = OK;
+	PackedByteArray out = FileAccess::get_file_as_bytes(p_path, &read);
 	ERR_FAIL_COND_V_MSG(read != OK, ERR_INVALID_PARAMETER, "Cannot open CryptoKeyMbedTLS file '" + p_path + "'.");
 	// PEM is recognised by its terminating zero, which files do not carry.
 	out.push_back(0);
@@ -84,8 +84,9 @@ Error CryptoKeyMbedTLS::load_from_string(const String &p_string_key, bool p_publ
 }
 
 Error CryptoKeyMbedTLS::save(const String &p_path, bool p_public_only) {
-	CryptoFileWriter file(p_path);
-	ERR_FAIL_COND_V_MSG(!file.is_open(), ERR_INVALID_PARAMETER, "Cannot save CryptoKeyMbedTLS file '" + p_path + "'.");
+	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::WRITE);
+	ERR_FAIL_COND_V_MSG(file.is_null(), ERR_INVALID_PARAMETER, "Cannot save CryptoKeyMbedTLS file '" + p_path + "'.");
+	bool stored = true;
 	WipedBuffer buffer;
 	int ret;
 	if (p_public_only) {
@@ -96,9 +97,12 @@ Error CryptoKeyMbedTLS::save(const String &p_path, bool p_public_only) {
 	if (ret != 0) {
 		ERR_FAIL_V_MSG(FAILED, "Error writing key '" + String::num_int64(ret) + "'.");
 	}
-	file.store(buffer.bytes, std::strlen(reinterpret_cast<const char *>(buffer.bytes)));
+	stored = file->store_buffer(buffer.bytes, std::strlen(reinterpret_cast<const char *>(buffer.bytes))) && stored;
 	// A write that did not reach the disk is not a saved key.
-	return file.close() == OK ? OK : ERR_FILE_CANT_WRITE;
+	file->flush();
+	stored = stored && file->get_error() == OK;
+	file->close();
+	return stored ? OK : ERR_FILE_CANT_WRITE;
 }
 
 String CryptoKeyMbedTLS::save_to_string(bool p_public_only) {

@@ -1,6 +1,6 @@
 #include "modules/mbedtls/x509_certificate_mbedtls.h"
 
-#include "core/crypto/crypto_file_stand_in.h"
+#include "core/io/file_access.h"
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
@@ -58,8 +58,8 @@ Error X509CertificateMbedTLS::_parse(const uint8_t *p_buffer, size_t p_length, c
 
 Error X509CertificateMbedTLS::load(const String &p_path) {
 	ERR_FAIL_COND_V_MSG(locks, ERR_ALREADY_IN_USE, "Certificate is already in use.");
-	PackedByteArray out;
-	const Error read = crypto_read_whole_file(p_path, out);
+	Error read = OK;
+	PackedByteArray out = FileAccess::get_file_as_bytes(p_path, &read);
 	ERR_FAIL_COND_V_MSG(read != OK, ERR_INVALID_PARAMETER, vformat("Cannot open X509CertificateMbedTLS file '%s'.", p_path));
 	// PEM is recognised by its terminating zero, which files do not carry.
 	out.push_back(0);
@@ -94,8 +94,9 @@ int X509CertificateMbedTLS::_write_pem(String &r_text) const {
 }
 
 Error X509CertificateMbedTLS::save(const String &p_path) {
-	CryptoFileWriter file(p_path);
-	ERR_FAIL_COND_V_MSG(!file.is_open(), ERR_INVALID_PARAMETER, vformat("Cannot save X509CertificateMbedTLS file '%s'.", p_path));
+	Ref<FileAccess> file = FileAccess::open(p_path, FileAccess::WRITE);
+	ERR_FAIL_COND_V_MSG(file.is_null(), ERR_INVALID_PARAMETER, vformat("Cannot save X509CertificateMbedTLS file '%s'.", p_path));
+	bool stored = true;
 	for (const mbedtls_x509_crt *crt = &cert; crt != nullptr; crt = crt->next) {
 		unsigned char buffer[CERTIFICATE_TEXT_CAPACITY];
 		size_t written = 0;
@@ -103,10 +104,13 @@ Error X509CertificateMbedTLS::save(const String &p_path) {
 		if (ret != 0 || written == 0) {
 			ERR_FAIL_V_MSG(FAILED, "Error writing certificate '" + String::num_int64(ret) + "'.");
 		}
-		file.store(buffer, written - 1);
+		stored = file->store_buffer(buffer, written - 1) && stored;
 	}
 	// A write that did not reach the disk is not a saved chain.
-	return file.close() == OK ? OK : ERR_FILE_CANT_WRITE;
+	file->flush();
+	stored = stored && file->get_error() == OK;
+	file->close();
+	return stored ? OK : ERR_FILE_CANT_WRITE;
 }
 
 String X509CertificateMbedTLS::save_to_string() {

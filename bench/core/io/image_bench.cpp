@@ -20,8 +20,8 @@ namespace {
 constexpr int SIZE = 4096;
 constexpr int HALF = SIZE / 2;
 
-ImageRef make_source() {
-	static ImageRef source;
+Ref<Image> make_source() {
+	static Ref<Image> source;
 	if (!source) {
 		Vector<uint8_t> data;
 		data.resize(int64_t(SIZE) * SIZE * 4);
@@ -38,9 +38,9 @@ ImageRef make_source() {
 
 void BM_ImageResize(benchmark::State &state) {
 	const Image::Interpolation mode = Image::Interpolation(state.range(0));
-	const ImageRef source = make_source();
+	const Ref<Image> source = make_source();
 	for (auto _ : state) {
-		ImageRef image = source->duplicate();
+		Ref<Image> image = source->duplicate();
 		image->resize(HALF, HALF, mode);
 		benchmark::DoNotOptimize(image->get_data().ptr());
 	}
@@ -50,7 +50,7 @@ BENCHMARK(BM_ImageResize)->Arg(Image::INTERPOLATE_BILINEAR)->Arg(Image::INTERPOL
 
 void BM_SwscaleResize(benchmark::State &state) {
 	const int flags = int(state.range(0));
-	const ImageRef source = make_source();
+	const Ref<Image> source = make_source();
 	SwsContext *context = sws_getContext(SIZE, SIZE, AV_PIX_FMT_RGBA, HALF, HALF, AV_PIX_FMT_RGBA, flags, nullptr, nullptr, nullptr);
 	std::vector<uint8_t> out(size_t(HALF) * HALF * 4);
 	const uint8_t *src_planes[1] = { source->get_data().ptr() };
@@ -67,9 +67,9 @@ void BM_SwscaleResize(benchmark::State &state) {
 BENCHMARK(BM_SwscaleResize)->Arg(SWS_BILINEAR)->Arg(SWS_BICUBIC)->Arg(SWS_LANCZOS)->Unit(benchmark::kMillisecond);
 
 void BM_ImageGenerateMipmaps(benchmark::State &state) {
-	const ImageRef source = make_source();
+	const Ref<Image> source = make_source();
 	for (auto _ : state) {
-		ImageRef image = source->duplicate();
+		Ref<Image> image = source->duplicate();
 		image->generate_mipmaps();
 		benchmark::DoNotOptimize(image->get_data().ptr());
 	}
@@ -78,7 +78,7 @@ BENCHMARK(BM_ImageGenerateMipmaps)->Unit(benchmark::kMillisecond);
 
 // The same chain with swscale: each level scaled from the one above (area filter).
 void BM_SwscaleMipmapChain(benchmark::State &state) {
-	const ImageRef source = make_source();
+	const Ref<Image> source = make_source();
 	std::vector<std::vector<uint8_t>> levels;
 	std::vector<SwsContext *> contexts;
 	for (int size = HALF; size >= 1; size /= 2) {
@@ -105,9 +105,9 @@ void BM_SwscaleMipmapChain(benchmark::State &state) {
 BENCHMARK(BM_SwscaleMipmapChain)->Unit(benchmark::kMillisecond);
 
 void BM_ImageConvertRGBA8ToRGBF(benchmark::State &state) {
-	const ImageRef source = make_source();
+	const Ref<Image> source = make_source();
 	for (auto _ : state) {
-		ImageRef image = source->duplicate();
+		Ref<Image> image = source->duplicate();
 		image->convert(Image::FORMAT_RGBF);
 		benchmark::DoNotOptimize(image->get_data().ptr());
 	}
@@ -118,7 +118,7 @@ BENCHMARK(BM_ImageConvertRGBA8ToRGBF)->Unit(benchmark::kMillisecond);
 const Vector<uint8_t> &png_file() {
 	static Vector<uint8_t> png;
 	if (png.is_empty()) {
-		ImageRef image = make_source()->duplicate();
+		Ref<Image> image = make_source()->duplicate();
 		image->resize(1024, 1024, Image::INTERPOLATE_NEAREST);
 		PNGDriverCommon::image_to_png(image, png);
 	}
@@ -128,7 +128,7 @@ const Vector<uint8_t> &png_file() {
 void BM_ImagePNGDecode(benchmark::State &state) {
 	const Vector<uint8_t> &png = png_file();
 	for (auto _ : state) {
-		ImageRef image = std::make_shared<Image>();
+		Ref<Image> image = Ref<Image>(memnew(Image));
 		PNGDriverCommon::png_to_image(png.ptr(), size_t(png.size()), false, image);
 		benchmark::DoNotOptimize(image->get_data().ptr());
 	}

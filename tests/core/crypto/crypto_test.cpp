@@ -126,66 +126,72 @@ TEST(TLSOptions, StaticConstructorsAndGetters) {
 
 TEST(CryptoResourceFormat, TypesAndExtensions) {
 	ensure_crypto_types();
+	Ref<ResourceFormatLoaderCrypto> loader;
+	loader.instantiate();
 	List<String> extensions;
-	crypto_loader_get_recognized_extensions(&extensions);
+	loader->get_recognized_extensions(&extensions);
 	ASSERT_EQ(extensions.size(), 3);
 	EXPECT_EQ(extensions.front()->get(), String("crt"));
 	EXPECT_EQ(extensions.back()->get(), String("pub"));
 
-	EXPECT_TRUE(crypto_loader_handles_type("CryptoKey"));
-	EXPECT_TRUE(crypto_loader_handles_type("X509Certificate"));
-	EXPECT_FALSE(crypto_loader_handles_type("Resource"));
+	EXPECT_TRUE(loader->handles_type("CryptoKey"));
+	EXPECT_TRUE(loader->handles_type("X509Certificate"));
+	EXPECT_FALSE(loader->handles_type("Resource"));
 
-	EXPECT_EQ(crypto_loader_get_resource_type("a/b.PUB"), String("CryptoKey"));
-	EXPECT_EQ(crypto_loader_get_resource_type("a/b.key"), String("CryptoKey"));
-	EXPECT_EQ(crypto_loader_get_resource_type("a/b.Crt"), String("X509Certificate"));
-	EXPECT_EQ(crypto_loader_get_resource_type("a/b.pem"), String(""));
+	EXPECT_EQ(loader->get_resource_type("a/b.PUB"), String("CryptoKey"));
+	EXPECT_EQ(loader->get_resource_type("a/b.key"), String("CryptoKey"));
+	EXPECT_EQ(loader->get_resource_type("a/b.Crt"), String("X509Certificate"));
+	EXPECT_EQ(loader->get_resource_type("a/b.pem"), String(""));
 }
 
 TEST(CryptoResourceFormat, LoadingWithoutBackEndGivesNullAndAnError) {
 	ensure_crypto_types();
+	Ref<ResourceFormatLoaderCrypto> loader;
+	loader.instantiate();
 	ReportCapture capture;
 	Error err = OK;
-	EXPECT_TRUE(crypto_loader_load("x.key", &err).is_null());
+	EXPECT_TRUE(loader->load("x.key", String(), &err).is_null());
 	EXPECT_EQ(err, ERR_UNAVAILABLE);
-	EXPECT_TRUE(crypto_loader_load("x.crt", &err).is_null());
+	EXPECT_TRUE(loader->load("x.crt", String(), &err).is_null());
 	EXPECT_EQ(err, ERR_UNAVAILABLE);
-	EXPECT_TRUE(crypto_loader_load("x.pem", &err).is_null());
+	EXPECT_TRUE(loader->load("x.pem", String(), &err).is_null());
 	EXPECT_EQ(err, ERR_FILE_UNRECOGNIZED);
 	EXPECT_EQ(capture.count(), 0u);
 }
 
 TEST(CryptoResourceFormat, SaverRoutesByTypeAndExtension) {
 	ensure_crypto_types();
+	Ref<ResourceFormatSaverCrypto> saver;
+	saver.instantiate();
 	Ref<StubKey> key;
 	key.instantiate();
-	EXPECT_TRUE(crypto_saver_recognize(key));
-	EXPECT_FALSE(crypto_saver_recognize(Ref<RefCounted>()));
+	EXPECT_TRUE(saver->recognize(key));
+	EXPECT_FALSE(saver->recognize(Ref<Resource>()));
 
 	List<String> extensions;
-	crypto_saver_get_recognized_extensions(key, &extensions);
+	saver->get_recognized_extensions(key, &extensions);
 	ASSERT_EQ(extensions.size(), 2);
 	EXPECT_EQ(extensions.front()->get(), String("key"));
 	EXPECT_EQ(extensions.back()->get(), String("pub"));
 	key->public_only = true;
 	extensions.clear();
-	crypto_saver_get_recognized_extensions(key, &extensions);
+	saver->get_recognized_extensions(key, &extensions);
 	ASSERT_EQ(extensions.size(), 1);
 	EXPECT_EQ(extensions.front()->get(), String("pub"));
 
-	EXPECT_EQ(crypto_saver_save(key, "dir/id.PUB"), OK);
+	EXPECT_EQ(saver->save(key, "dir/id.PUB"), OK);
 	EXPECT_TRUE(key->saved_public_only);
-	EXPECT_EQ(crypto_saver_save(key, "dir/id.key"), OK);
+	EXPECT_EQ(saver->save(key, "dir/id.key"), OK);
 	EXPECT_FALSE(key->saved_public_only);
 
 	ReportCapture capture;
 	key->save_result = ERR_FILE_CANT_WRITE;
-	EXPECT_EQ(crypto_saver_save(key, "dir/id.key"), ERR_FILE_CANT_WRITE);
+	EXPECT_EQ(saver->save(key, "dir/id.key"), ERR_FILE_CANT_WRITE);
 	EXPECT_EQ(capture.errors.back(), "Cannot save Crypto resource to file 'dir/id.key'.");
 
-	Ref<RefCounted> other;
+	Ref<Resource> other;
 	other.instantiate();
-	EXPECT_EQ(crypto_saver_save(other, "x.key"), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(saver->save(other, "x.key"), ERR_INVALID_PARAMETER);
 	EXPECT_EQ(capture.errors.back(), "Method/function failed. Returning: ERR_INVALID_PARAMETER");
 }
 

@@ -144,7 +144,7 @@ TEST(ImageCreation, SizeChecks) {
 	};
 	for (const Case &c : cases) {
 		ReportCapture capture;
-		ImageRef image = Image::create_empty(c.w, c.h, false, c.format);
+		Ref<Image> image = Image::create_empty(c.w, c.h, false, c.format);
 		ASSERT_NE(image, nullptr);
 		EXPECT_TRUE(image->is_empty());
 		ASSERT_EQ(capture.errors.size(), 1u);
@@ -153,7 +153,7 @@ TEST(ImageCreation, SizeChecks) {
 }
 
 TEST(ImageCreation, LargestImageIsAccepted) {
-	ImageRef image = Image::create_empty(16384, 16384, false, Image::FORMAT_L8);
+	Ref<Image> image = Image::create_empty(16384, 16384, false, Image::FORMAT_L8);
 	EXPECT_EQ(image->get_data_size(), 268435456);
 }
 
@@ -161,7 +161,7 @@ TEST(ImageCreation, DataSizeMismatchMessage) {
 	Vector<uint8_t> bytes;
 	bytes.resize(80);
 	ReportCapture capture;
-	ImageRef image = Image::create_from_data(4, 4, true, Image::FORMAT_RGBA8, bytes);
+	Ref<Image> image = Image::create_from_data(4, 4, true, Image::FORMAT_RGBA8, bytes);
 	EXPECT_TRUE(image->is_empty());
 	ASSERT_EQ(capture.errors.size(), 1u);
 	EXPECT_EQ(capture.errors[0], "Expected Image data size of 4x4x4 (RGBA8 with 2 mipmaps) = 84 bytes, got 80 bytes instead.");
@@ -173,7 +173,7 @@ TEST(ImageCreation, DataSizeMismatchMessage) {
 	EXPECT_EQ(capture.errors[2], "Expected Image data size of 2x1x1 (Lum8 with 1 mipmap) = 3 bytes, got 80 bytes instead.");
 
 	bytes.resize(84);
-	ImageRef ok = Image::create_from_data(4, 4, true, Image::FORMAT_RGBA8, bytes);
+	Ref<Image> ok = Image::create_from_data(4, 4, true, Image::FORMAT_RGBA8, bytes);
 	EXPECT_EQ(ok->get_data_size(), 84);
 	EXPECT_EQ(ok->get_data().ptr(), bytes.ptr()) << "the bytes are shared, not copied";
 	// A failed initialiser keeps the previous content.
@@ -182,27 +182,27 @@ TEST(ImageCreation, DataSizeMismatchMessage) {
 }
 
 TEST(ImageCreation, RegionDuplicateAndMipmapImage) {
-	ImageRef image = Image::create_empty(4, 4, true, Image::FORMAT_L8);
+	Ref<Image> image = Image::create_empty(4, 4, true, Image::FORMAT_L8);
 	for (int y = 0; y < 4; y++) {
 		for (int x = 0; x < 4; x++) {
 			image->set_pixel(x, y, Color((y * 4 + x) / 255.0f, 0, 0));
 		}
 	}
-	ImageRef region = image->get_region(Rect2i(1, 2, 2, 2));
+	Ref<Image> region = image->get_region(Rect2i(1, 2, 2, 2));
 	EXPECT_EQ(region->get_size(), Size2i(2, 2));
 	EXPECT_TRUE(region->has_mipmaps());
 	EXPECT_EQ(region->get_data_size(), 5);
 	const uint8_t expected[] = { 9, 10, 13, 14, 0 };
 	EXPECT_EQ(memcmp(region->get_data().ptr(), expected, 5), 0);
 
-	ImageRef copy = image->duplicate(true);
+	Ref<Image> copy = image->duplicate(true);
 	EXPECT_EQ(copy->get_data().ptr(), image->get_data().ptr());
 	copy->set_pixel(0, 0, Color(1, 1, 1));
 	EXPECT_NE(copy->get_data().ptr(), image->get_data().ptr()) << "a write forks the shared buffer";
 	EXPECT_EQ(image->get_pixel(0, 0), Color(0, 0, 0, 1));
 
 	image->generate_mipmaps();
-	ImageRef level = image->get_image_from_mipmap(1);
+	Ref<Image> level = image->get_image_from_mipmap(1);
 	ASSERT_NE(level, nullptr);
 	EXPECT_EQ(level->get_size(), Size2i(2, 2));
 	EXPECT_FALSE(level->has_mipmaps());
@@ -210,7 +210,7 @@ TEST(ImageCreation, RegionDuplicateAndMipmapImage) {
 }
 
 TEST(ImageCreation, Validate3D) {
-	Vector<ImageRef> images;
+	Vector<Ref<Image>> images;
 	for (int i = 0; i < 7; i++) {
 		const int size = i < 4 ? 4 : (i < 6 ? 2 : 1);
 		images.push_back(Image::create_empty(size, size, false, Image::FORMAT_RGBA8));
@@ -224,20 +224,20 @@ TEST(ImageCreation, Validate3D) {
 }
 
 TEST(ImageCreation, ShrinkX2) {
-	ImageRef image = Image::create_empty(3, 3, false, Image::FORMAT_L8);
+	Ref<Image> image = Image::create_empty(3, 3, false, Image::FORMAT_L8);
 	const uint8_t bytes[] = { 0, 0, 9, 0, 1, 9, 9, 9, 9 };
 	image->set_data(3, 3, false, Image::FORMAT_L8, Vector<uint8_t>({ bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8] }));
 	image->shrink_x2();
 	EXPECT_EQ(image->get_size(), Size2i(1, 1));
 	EXPECT_EQ(image->get_data()[0], 0); // (0 + 0 + 0 + 1 + 2) >> 2
 
-	ImageRef thin = Image::create_empty(1, 8, false, Image::FORMAT_L8);
+	Ref<Image> thin = Image::create_empty(1, 8, false, Image::FORMAT_L8);
 	ReportCapture capture;
 	thin->shrink_x2();
 	EXPECT_EQ(thin->get_size(), Size2i(1, 8));
 	EXPECT_EQ(capture.errors.size(), 1u);
 
-	ImageRef mipmapped = Image::create_empty(4, 4, true, Image::FORMAT_L8);
+	Ref<Image> mipmapped = Image::create_empty(4, 4, true, Image::FORMAT_L8);
 	mipmapped->shrink_x2();
 	EXPECT_EQ(mipmapped->get_size(), Size2i(2, 2));
 	EXPECT_TRUE(mipmapped->has_mipmaps());
@@ -247,7 +247,7 @@ TEST(ImageCreation, ShrinkX2) {
 // Pixel encodings ---------------------------------------------------------------------
 
 TEST(ImagePixels, EightBitQuantiser) {
-	ImageRef l8 = Image::create_empty(1, 1, false, Image::FORMAT_L8);
+	Ref<Image> l8 = Image::create_empty(1, 1, false, Image::FORMAT_L8);
 	l8->set_pixel(0, 0, Color(0.2f, 0.8f, 0.1f, 0.3f));
 	EXPECT_EQ(l8->get_data()[0], 204);
 	EXPECT_EQ(l8->get_pixel(0, 0), Color(0.8f, 0.8f, 0.8f, 1));
@@ -255,7 +255,7 @@ TEST(ImagePixels, EightBitQuantiser) {
 		float in;
 		uint8_t out;
 	} cases[] = { { 0.5f, 127 }, { -0.1f, 0 }, { 1.5f, 255 }, { 1.0f, 255 }, { std::numeric_limits<float>::quiet_NaN(), 0 } };
-	ImageRef r8 = Image::create_empty(1, 1, false, Image::FORMAT_R8);
+	Ref<Image> r8 = Image::create_empty(1, 1, false, Image::FORMAT_R8);
 	for (const auto &c : cases) {
 		r8->set_pixel(0, 0, Color(c.in, 0, 0));
 		EXPECT_EQ(r8->get_data()[0], c.out) << c.in;
@@ -269,14 +269,14 @@ TEST(ImagePixels, EightBitQuantiser) {
 }
 
 TEST(ImagePixels, PackedFormatsRoundTrip) {
-	ImageRef image = Image::create_empty(1, 1, false, Image::FORMAT_RGBA4444);
+	Ref<Image> image = Image::create_empty(1, 1, false, Image::FORMAT_RGBA4444);
 	for (int v = 0; v < 65536; v += 7) {
 		image->set_data(1, 1, false, Image::FORMAT_RGBA4444, Vector<uint8_t>({ uint8_t(v), uint8_t(v >> 8) }));
 		image->set_pixel(0, 0, image->get_pixel(0, 0));
 		ASSERT_EQ(image->get_data()[0] | (image->get_data()[1] << 8), v);
 	}
 	// RGB565: red values 1 to 16 and even 18 to 30 lose one step; 0, 17, 31 and odd 19 to 29 survive.
-	ImageRef rgb565 = Image::create_empty(1, 1, false, Image::FORMAT_RGB565);
+	Ref<Image> rgb565 = Image::create_empty(1, 1, false, Image::FORMAT_RGB565);
 	for (int red = 0; red < 32; red++) {
 		const uint16_t word = uint16_t(red << 11);
 		rgb565->set_data(1, 1, false, Image::FORMAT_RGB565, Vector<uint8_t>({ uint8_t(word), uint8_t(word >> 8) }));
@@ -334,7 +334,7 @@ TEST(ImagePixels, RGBE9995) {
 	EXPECT_EQ(pack_rgbe9995(-1.0f, 100000.0f, 0.0f), 0xF803FE00u);
 	EXPECT_EQ(Color::from_rgbe9995(0xF803FE00u), Color(0, 65408, 0, 1));
 	EXPECT_EQ(Color::from_rgbe9995(0x8A020180u), Color(3, 2, 1, 1));
-	ImageRef image = Image::create_empty(1, 1, false, Image::FORMAT_RGBE9995);
+	Ref<Image> image = Image::create_empty(1, 1, false, Image::FORMAT_RGBE9995);
 	image->set_pixel(0, 0, Color(1, 0.5f, 0.25f, 0));
 	const Vector<uint8_t> data = image->get_data();
 	EXPECT_EQ(uint32_t(data[0] | (data[1] << 8) | (data[2] << 16) | (uint32_t(data[3]) << 24)), 0x81010100u);
@@ -347,7 +347,7 @@ TEST(ImagePixels, EveryFormatReadsWhatItWrote) {
 		if (f == Image::FORMAT_RGBA4444 || f == Image::FORMAT_RGB565 || f <= Image::FORMAT_RGBA8) {
 			continue;
 		}
-		ImageRef image = Image::create_empty(2, 2, false, Image::Format(f));
+		Ref<Image> image = Image::create_empty(2, 2, false, Image::Format(f));
 		image->set_pixel(1, 1, color);
 		const Color back = image->get_pixel(1, 1);
 		EXPECT_EQ(back.r, 0.25f) << f;
@@ -355,13 +355,13 @@ TEST(ImagePixels, EveryFormatReadsWhatItWrote) {
 }
 
 TEST(ImagePixels, OutOfRangeCoordinatesAndCompressedImagesAreRefused) {
-	ImageRef image = Image::create_empty(2, 2, false, Image::FORMAT_RGBA8);
+	Ref<Image> image = Image::create_empty(2, 2, false, Image::FORMAT_RGBA8);
 	ReportCapture capture;
 	EXPECT_EQ(image->get_pixel(2, 0), Color());
 	EXPECT_EQ(image->get_pixel(0, -1), Color());
 	image->set_pixel(-1, 0, Color(1, 1, 1));
 	EXPECT_EQ(capture.errors.size(), 3u);
-	ImageRef dxt = Image::create_empty(4, 4, false, Image::FORMAT_DXT1);
+	Ref<Image> dxt = Image::create_empty(4, 4, false, Image::FORMAT_DXT1);
 	EXPECT_EQ(dxt->get_pixel(0, 0), Color(0, 0, 0, 1));
 	EXPECT_EQ(capture.errors.back(), "Can't get_pixel() on compressed image, sorry.");
 	EXPECT_EQ(capture.functions.back(), "_get_color_at_ofs");

@@ -1,6 +1,7 @@
 // Image loader registry: order, case-insensitive extensions, fall-through on
 // ERR_FILE_UNRECOGNIZED only, every loader reading the file from its start.
 
+#include "core/io/file_access_memory.h"
 #include "core/io/image_loader.h"
 
 #include "core/report_capture.h"
@@ -16,12 +17,12 @@ public:
 	uint8_t first_byte = 0;
 	int calls = 0;
 	explicit RecordingLoader(Error p_result) : result(p_result) {}
-	Error load_image(const ImageRef &p_image, ImageFileSource &p_file, uint32_t, float) override {
+	Error load_image(const Ref<Image> &p_image, const Ref<FileAccess> &p_file, uint32_t, float) override {
 		calls++;
-		first_position = p_file.get_position();
-		p_file.get_buffer(&first_byte, 1);
+		first_position = p_file->get_position();
+		p_file->get_buffer(&first_byte, 1);
 		uint8_t rest[8];
-		p_file.get_buffer(rest, 8); // Consumes bytes, as a real decoder would.
+		p_file->get_buffer(rest, 8); // Consumes bytes, as a real decoder would.
 		if (result == OK) {
 			p_image->initialize_data(1, 1, false, Image::FORMAT_L8);
 		}
@@ -31,14 +32,17 @@ public:
 };
 
 TEST(ImageLoader, FallsThroughOnUnrecognizedAndRewinds) {
-	auto first = std::make_shared<RecordingLoader>(ERR_FILE_UNRECOGNIZED);
-	auto second = std::make_shared<RecordingLoader>(OK);
+	auto first = Ref<RecordingLoader>(memnew(RecordingLoader(ERR_FILE_UNRECOGNIZED)));
+	auto second = Ref<RecordingLoader>(memnew(RecordingLoader(OK)));
 	ImageLoader::add_image_format_loader(first);
 	ImageLoader::add_image_format_loader(second);
-	ImageFileSource file(Vector<uint8_t>({ 42, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
-	ImageRef image = std::make_shared<Image>();
+	uint8_t bytes[] = { 42, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+	Ref<FileAccessMemory> file;
+	file.instantiate();
+	ASSERT_EQ(file->open_custom(bytes, sizeof(bytes)), OK);
+	Ref<Image> image = Ref<Image>(memnew(Image));
 	ReportCapture capture;
-	EXPECT_EQ(ImageLoader::load_image("a/b.PNG", image, &file), OK);
+	EXPECT_EQ(ImageLoader::load_image("a/b.PNG", image, file), OK);
 	EXPECT_EQ(first->calls, 1);
 	EXPECT_EQ(second->calls, 1);
 	EXPECT_EQ(second->first_position, 0u);
@@ -48,11 +52,11 @@ TEST(ImageLoader, FallsThroughOnUnrecognizedAndRewinds) {
 
 	first->result = ERR_FILE_CORRUPT;
 	second->calls = 0;
-	EXPECT_EQ(ImageLoader::load_image("a/b.png", image, &file), ERR_FILE_CORRUPT);
+	EXPECT_EQ(ImageLoader::load_image("a/b.png", image, file), ERR_FILE_CORRUPT);
 	EXPECT_EQ(second->calls, 0);
 
 	const size_t reports = capture.errors.size();
-	EXPECT_EQ(ImageLoader::load_image("dir.png/file", image, &file), ERR_FILE_UNRECOGNIZED);
+	EXPECT_EQ(ImageLoader::load_image("dir.png/file", image, file), ERR_FILE_UNRECOGNIZED);
 	EXPECT_EQ(capture.errors.size(), reports);
 	ImageLoader::remove_image_format_loader(first);
 	ImageLoader::remove_image_format_loader(second);
@@ -60,13 +64,13 @@ TEST(ImageLoader, FallsThroughOnUnrecognizedAndRewinds) {
 
 TEST(ImageLoader, RegistrationCountsAndRemoval) {
 	const int base = ImageLoader::get_loader_count();
-	auto loader = std::make_shared<RecordingLoader>(OK);
+	auto loader = Ref<RecordingLoader>(memnew(RecordingLoader(OK)));
 	ImageLoader::add_image_format_loader(loader);
 	ImageLoader::add_image_format_loader(loader);
 	EXPECT_EQ(ImageLoader::get_loader_count(), base + 2);
 	ImageLoader::remove_image_format_loader(loader);
 	EXPECT_EQ(ImageLoader::get_loader_count(), base + 1);
-	ImageLoader::remove_image_format_loader(std::make_shared<RecordingLoader>(OK));
+	ImageLoader::remove_image_format_loader(Ref<RecordingLoader>(memnew(RecordingLoader(OK))));
 	EXPECT_EQ(ImageLoader::get_loader_count(), base + 1);
 	ImageLoader::remove_image_format_loader(loader);
 	EXPECT_EQ(ImageLoader::get_loader_count(), base);
@@ -76,8 +80,7 @@ TEST(ImageLoader, RefusalsAndMissingFile) {
 	ReportCapture capture;
 	EXPECT_EQ(ImageLoader::load_image("x.png", nullptr), ERR_INVALID_PARAMETER);
 	EXPECT_EQ(capture.errors.back(), "Can't load an image: invalid Image object.");
-	EXPECT_EQ(ImageLoader::load_image("/nonexistent-dir/x.png", std::make_shared<Image>()), ERR_FILE_NOT_FOUND);
-	EXPECT_EQ(capture.errors.back(), "Error opening file '/nonexistent-dir/x.png'.");
+	// A missing file on disk: tests/drivers/unix/file_access_unix_test.cpp (needs the file back end).
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/io/image_loader.h"
 #include "drivers/png/image_loader_png.h"
 #include "drivers/png/png_driver_common.h"
+#include "drivers/unix/file_access_registration.h"
 
 #include "core/report_capture.h"
 
@@ -39,7 +40,10 @@ Vector<uint8_t> read_file(const std::string &p_path) {
 
 class PNGDriverTest : public ::testing::Test {
 protected:
-	void SetUp() override { register_png_driver(); }
+	void SetUp() override {
+		UnixFileAccess::register_defaults(); // files are read and written through FileAccess
+		register_png_driver();
+	}
 	void TearDown() override { unregister_png_driver(); }
 };
 
@@ -60,7 +64,7 @@ TEST_P(PNGConformanceTest, DecodesToExpectedPixels) {
 	expected_file.get();
 	const std::string expected((std::istreambuf_iterator<char>(expected_file)), std::istreambuf_iterator<char>());
 
-	ImageRef image = ImageLoaderPNG::load_mem_png(png.ptr(), int(png.size()));
+	Ref<Image> image = ImageLoaderPNG::load_mem_png(png.ptr(), int(png.size()));
 	ASSERT_NE(image, nullptr);
 	EXPECT_EQ(std::string(Image::get_format_name(image->get_format()).utf8().get_data()),
 			format_name == "L8" ? "Lum8" : (format_name == "LA8" ? "LumAlpha8" : format_name));
@@ -81,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, PNGConformanceTest,
 
 TEST_F(PNGDriverTest, SixteenBitDependsOnForceLinear) {
 	const Vector<uint8_t> png = read_file(data_path("rgb16.png"));
-	ImageRef srgb = std::make_shared<Image>();
-	ImageRef linear = std::make_shared<Image>();
+	Ref<Image> srgb = Ref<Image>(memnew(Image));
+	Ref<Image> linear = Ref<Image>(memnew(Image));
 	ASSERT_EQ(PNGDriverCommon::png_to_image(png.ptr(), png.size(), false, srgb), OK);
 	ASSERT_EQ(PNGDriverCommon::png_to_image(png.ptr(), png.size(), true, linear), OK);
 	EXPECT_EQ(srgb->get_format(), Image::FORMAT_RGB8);
@@ -91,7 +95,7 @@ TEST_F(PNGDriverTest, SixteenBitDependsOnForceLinear) {
 
 TEST_F(PNGDriverTest, EmptyInputIsCorrupt) {
 	ReportCapture capture;
-	ImageRef image = std::make_shared<Image>();
+	Ref<Image> image = Ref<Image>(memnew(Image));
 	EXPECT_EQ(PNGDriverCommon::png_to_image(nullptr, 0, false, image), ERR_FILE_CORRUPT);
 	EXPECT_TRUE(image->is_empty());
 	ASSERT_GE(capture.errors.size(), 2u);
@@ -105,7 +109,7 @@ TEST_F(PNGDriverTest, ChunkClaimingMoreBytesThanTheFileIsRefusedBeforeAllocating
 	ReportCapture capture;
 	const Vector<uint8_t> bytes = read_file(data_path("interlaced16_lying_chunk_length.png"));
 	ASSERT_GT(bytes.size(), 0);
-	ImageRef image = std::make_shared<Image>();
+	Ref<Image> image = Ref<Image>(memnew(Image));
 	EXPECT_NE(PNGDriverCommon::png_to_image(bytes.ptr(), size_t(bytes.size()), false, image), OK);
 	EXPECT_TRUE(image->is_empty());
 }
@@ -115,7 +119,7 @@ TEST_F(PNGDriverTest, TruncatedFilesFailAtEveryLength) {
 	const Vector<uint8_t> png = read_file(data_path(name));
 	ReportCapture capture;
 	for (int64_t length = 0; length < png.size() - 12; length++) { // Without IEND: truncated image data.
-		ImageRef image = std::make_shared<Image>(2, 2, false, Image::FORMAT_L8);
+		Ref<Image> image = Ref<Image>(memnew(Image(2, 2, false, Image::FORMAT_L8)));
 		const Error err = PNGDriverCommon::png_to_image(png.ptr(), size_t(length), false, image);
 		EXPECT_EQ(err, ERR_FILE_CORRUPT) << "length " << length;
 		EXPECT_EQ(image->get_width(), 2) << "the target keeps its content";
@@ -146,7 +150,7 @@ TEST_F(PNGDriverTest, CorruptFilesFail) {
 		} else {
 			bad.ptrw()[damage.offset] ^= damage.value == 0 ? 0xFF : damage.value;
 		}
-		ImageRef image = std::make_shared<Image>();
+		Ref<Image> image = Ref<Image>(memnew(Image));
 		EXPECT_NE(PNGDriverCommon::png_to_image(bad.ptr(), bad.size(), false, image), OK) << damage.what;
 		EXPECT_TRUE(image->is_empty()) << damage.what;
 	}
@@ -160,7 +164,7 @@ TEST_F(PNGDriverTest, HugeDeclaredSizeIsRefusedBeforeAllocation) {
 	memcpy(p + 16, size, 4);
 	memcpy(p + 20, size, 4);
 	ReportCapture capture;
-	ImageRef image = std::make_shared<Image>();
+	Ref<Image> image = Ref<Image>(memnew(Image));
 	EXPECT_EQ(PNGDriverCommon::png_to_image(png.ptr(), png.size(), false, image), ERR_FILE_CORRUPT);
 	EXPECT_TRUE(image->is_empty());
 }
@@ -175,11 +179,11 @@ TEST_F(PNGDriverTest, UnpackChecksThePrefix) {
 	EXPECT_EQ(ImageLoaderPNG::unpack_mem_png(only_prefix, 4), nullptr);
 	EXPECT_EQ(ImageLoaderPNG::unpack_vector_png(Vector<uint8_t>()), nullptr);
 	ASSERT_GE(capture.errors.size(), 3u);
-	EXPECT_EQ(capture.errors[0], "Condition \"p_size < 4\" is true. Returning: ImageRef()");
+	EXPECT_EQ(capture.errors[0], "Condition \"p_size < 4\" is true. Returning: Ref<Image>()");
 }
 
 TEST_F(PNGDriverTest, LosslessPackRoundTrip) {
-	ImageRef image = Image::create_empty(5, 3, false, Image::FORMAT_RGBA8);
+	Ref<Image> image = Image::create_empty(5, 3, false, Image::FORMAT_RGBA8);
 	for (int y = 0; y < 3; y++) {
 		for (int x = 0; x < 5; x++) {
 			image->set_pixel(x, y, Color(x / 4.0f, y / 2.0f, 0.5f, (x + y) % 2 ? 1.0f : 0.2f));
@@ -188,7 +192,7 @@ TEST_F(PNGDriverTest, LosslessPackRoundTrip) {
 	const Vector<uint8_t> packed = ImageLoaderPNG::lossless_pack_png(image);
 	ASSERT_GT(packed.size(), 12);
 	EXPECT_EQ(memcmp(packed.ptr(), "PNG \x89PNG\r\n\x1a\n", 12), 0);
-	ImageRef back = ImageLoaderPNG::unpack_vector_png(packed);
+	Ref<Image> back = ImageLoaderPNG::unpack_vector_png(packed);
 	ASSERT_NE(back, nullptr);
 	EXPECT_EQ(back->get_format(), Image::FORMAT_RGBA8);
 	EXPECT_EQ(back->get_data_size(), image->get_data_size());
@@ -209,7 +213,7 @@ TEST_F(PNGDriverTest, SaveToBufferRoundTripsEveryFormat) {
 		{ Image::FORMAT_RG8, Image::FORMAT_RGB8 },
 	};
 	for (const Case &c : cases) {
-		ImageRef image = Image::create_empty(9, 4, false, c.format);
+		Ref<Image> image = Image::create_empty(9, 4, false, c.format);
 		for (int y = 0; y < 4; y++) {
 			for (int x = 0; x < 9; x++) {
 				image->set_pixel(x, y, Color(x / 8.0f, y / 3.0f, 0.25f, 1.0f));
@@ -223,31 +227,32 @@ TEST_F(PNGDriverTest, SaveToBufferRoundTripsEveryFormat) {
 		Image loaded;
 		ASSERT_EQ(loaded.load_png_from_buffer(png), OK);
 		EXPECT_EQ(loaded.get_format(), c.loaded);
-		ImageRef expected = image->duplicate();
+		Ref<Image> expected = image->duplicate();
 		expected->convert(c.loaded);
 		EXPECT_EQ(memcmp(loaded.get_data().ptr(), expected->get_data().ptr(), expected->get_data_size()), 0);
 	}
 }
 
 TEST_F(PNGDriverTest, SaveAndLoadThroughFiles) {
-	ImageRef image = Image::create_empty(4, 4, false, Image::FORMAT_RGB8);
+	Ref<Image> image = Image::create_empty(4, 4, false, Image::FORMAT_RGB8);
 	image->fill(Color(1, 0.5f, 0));
 	const std::string path = ::testing::TempDir() + "ormel_png_round_trip.PNG";
 	ASSERT_EQ(image->save_png(String::utf8(path.c_str())), OK);
-	ImageRef loaded = Image::load_from_file(String::utf8(path.c_str())); // Extension matched without case.
+	Ref<Image> loaded = Image::load_from_file(String::utf8(path.c_str())); // Extension matched without case.
 	ASSERT_NE(loaded, nullptr);
 	EXPECT_EQ(loaded->get_pixel(3, 3), image->get_pixel(3, 3));
 	std::remove(path.c_str());
 
 	ReportCapture capture;
-	EXPECT_EQ(image->save_png("/nonexistent-dir/x.png"), ERR_FILE_CANT_OPEN);
+	// The file layer's open error is passed through: a missing folder is "not found".
+	EXPECT_EQ(image->save_png("/nonexistent-dir/x.png"), ERR_FILE_NOT_FOUND);
 	EXPECT_EQ(capture.errors.back(), "Can't save PNG at path: '/nonexistent-dir/x.png'.");
 	EXPECT_EQ(Image::load_from_file("/nonexistent-dir/x.png"), nullptr);
 	EXPECT_EQ(capture.errors.back(), "Failed to load image. Error 7");
 }
 
 TEST_F(PNGDriverTest, SavingAnImageWithoutDecoderFails) {
-	ImageRef image = Image::create_empty(4, 4, false, Image::FORMAT_DXT1);
+	Ref<Image> image = Image::create_empty(4, 4, false, Image::FORMAT_DXT1);
 	ReportCapture capture;
 	EXPECT_TRUE(image->save_png_to_buffer().is_empty());
 	EXPECT_EQ(capture.errors.back(), "Can't convert image to PNG.");

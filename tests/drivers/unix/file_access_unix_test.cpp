@@ -3,7 +3,7 @@
 // temporary files and the per-thread last open error.
 
 #include "core/report_capture.h"
-#include "core/io/image_file_source.h"
+#include "core/io/image_loader.h"
 #include "core/object/class_db.h"
 #include "core/object/method_bind.h"
 #include "core/variant/callable.h"
@@ -297,17 +297,10 @@ TEST_F(FileAccessUnixTest, ContainersAreUnavailableUntilBuilt) {
 	EXPECT_EQ(FileAccess::get_open_error(), ERR_UNAVAILABLE);
 }
 
-TEST_F(FileAccessUnixTest, ImageFileSourceGoesThroughTheFileLayer) {
-	write_raw("img.bin", "pixels");
-	ImageFileSource source;
-	ASSERT_EQ(source.open("res://img.bin"), OK);
-	EXPECT_EQ(source.get_length(), 6u);
-	EXPECT_EQ(source.open("res://missing.bin"), ERR_FILE_NOT_FOUND);
-
-	Vector<uint8_t> bytes;
-	bytes.push_back('o');
-	bytes.push_back('k');
-	EXPECT_EQ(image_file_write("user://out.bin", bytes), OK);
-	EXPECT_EQ(read_raw("user/out.bin"), "ok");
-	EXPECT_EQ(image_file_write("user://no/such/dir/out.bin", bytes), ERR_FILE_CANT_OPEN);
+TEST_F(FileAccessUnixTest, ImageLoaderOpensThroughTheFileLayer) {
+	ReportCapture capture;
+	EXPECT_EQ(ImageLoader::load_image("res://missing.png", Ref<Image>(memnew(Image))), ERR_FILE_NOT_FOUND);
+	EXPECT_EQ(capture.errors.back(), "Error opening file 'res://missing.png'.");
+	EXPECT_EQ(ImageLoader::load_image("/nonexistent-dir/x.png", Ref<Image>(memnew(Image))), ERR_FILE_NOT_FOUND);
+	EXPECT_EQ(capture.errors.back(), "Error opening file '/nonexistent-dir/x.png'.");
 }

@@ -4,7 +4,6 @@
 // crypto resource functions, and the default CA store.
 
 #include "core/crypto/crypto_resource_format.h"
-#include "core/crypto/crypto_file_stand_in.h"
 #include "core/report_capture.h"
 #include "modules/mbedtls/crypto_key_mbedtls.h"
 #include "modules/mbedtls/crypto_mbedtls.h"
@@ -12,6 +11,9 @@
 #include "modules/mbedtls/x509_certificate_mbedtls.h"
 
 #include <mbedtls/sha256.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -26,11 +28,10 @@ PackedByteArray sha256_of(const char *p_text) {
 }
 
 std::string file_text(const String &p_path) {
-	PackedByteArray bytes;
-	if (crypto_read_whole_file(p_path, bytes) != OK) {
-		return std::string();
-	}
-	return std::string(reinterpret_cast<const char *>(bytes.ptr()), size_t(bytes.size()));
+	std::ifstream in(p_path.utf8().get_data(), std::ios::binary);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
 }
 
 bool starts_with(const std::string &p_text, const char *p_prefix) {
@@ -178,48 +179,52 @@ TEST_F(CryptoMbedTLSTest, CertificateRefusals) {
 	EXPECT_TRUE(capture.errors.back().rfind("Error parsing X509 certificates: ", 0) == 0);
 }
 
-TEST_F(CryptoMbedTLSTest, FilesThroughTheResourceFunctions) {
+TEST_F(CryptoMbedTLSTest, FilesThroughTheResourceFormats) {
 	TempDir dir;
+	Ref<ResourceFormatLoaderCrypto> loader;
+	loader.instantiate();
+	Ref<ResourceFormatSaverCrypto> saver;
+	saver.instantiate();
 	Ref<Crypto> crypto = make_crypto();
 	Ref<CryptoKey> key = shared_rsa_key();
 	Ref<X509Certificate> cert = crypto->generate_self_signed_certificate(key);
 
-	ASSERT_EQ(crypto_saver_save(key, dir.file("id.key")), OK);
-	ASSERT_EQ(crypto_saver_save(key, dir.file("id.pub")), OK); // public part only
-	ASSERT_EQ(crypto_saver_save(cert, dir.file("id.crt")), OK);
+	ASSERT_EQ(saver->save(key, dir.file("id.key")), OK);
+	ASSERT_EQ(saver->save(key, dir.file("id.pub")), OK); // public part only
+	ASSERT_EQ(saver->save(cert, dir.file("id.crt")), OK);
 	EXPECT_TRUE(starts_with(file_text(dir.file("id.key")), "-----BEGIN RSA PRIVATE KEY-----\n"));
 	EXPECT_TRUE(starts_with(file_text(dir.file("id.pub")), "-----BEGIN PUBLIC KEY-----\n"));
 	EXPECT_EQ(String(file_text(dir.file("id.crt")).c_str()), cert->save_to_string());
 
 	Error err = FAILED;
-	Ref<CryptoKey> private_key = crypto_loader_load(dir.file("id.key"), &err);
+	Ref<CryptoKey> private_key = loader->load(dir.file("id.key"), String(), &err);
 	ASSERT_TRUE(private_key.is_valid());
 	EXPECT_EQ(err, OK);
 	EXPECT_FALSE(private_key->is_public_only());
 	EXPECT_EQ(private_key->save_to_string(), key->save_to_string());
 
-	Ref<CryptoKey> public_key = crypto_loader_load(dir.file("id.pub"), &err);
+	Ref<CryptoKey> public_key = loader->load(dir.file("id.pub"), String(), &err);
 	ASSERT_TRUE(public_key.is_valid());
 	EXPECT_TRUE(public_key->is_public_only());
 
-	Ref<X509Certificate> loaded = crypto_loader_load(dir.file("id.crt"), &err);
+	Ref<X509Certificate> loaded = loader->load(dir.file("id.crt"), String(), &err);
 	ASSERT_TRUE(loaded.is_valid());
 	EXPECT_EQ(loaded->save_to_string(), cert->save_to_string());
 
 	// A missing or unparsable file is a failed load: null and the load's error.
 	ReportCapture capture;
-	EXPECT_TRUE(crypto_loader_load(dir.file("missing.key"), &err).is_null());
+	EXPECT_TRUE(loader->load(dir.file("missing.key"), String(), &err).is_null());
 	EXPECT_EQ(err, ERR_INVALID_PARAMETER);
 	EXPECT_TRUE(capture.errors.back().rfind("Cannot open CryptoKeyMbedTLS file '", 0) == 0);
-	ASSERT_EQ(crypto_write_whole_file(dir.file("bad.crt"), reinterpret_cast<const uint8_t *>("junk"), 4), OK);
-	EXPECT_TRUE(crypto_loader_load(dir.file("bad.crt"), &err).is_null());
+	std::ofstream(dir.file("bad.crt").utf8().get_data(), std::ios::binary) << "junk";
+	EXPECT_TRUE(loader->load(dir.file("bad.crt"), String(), &err).is_null());
 	EXPECT_EQ(err, FAILED);
 	// A public key file is not a private key.
 	Ref<CryptoKey> wrong = Ref<CryptoKey>(CryptoKey::create(true));
 	EXPECT_EQ(wrong->load(dir.file("id.pub"), false), FAILED);
 
 	// Saving into a folder that does not exist.
-	EXPECT_EQ(crypto_saver_save(key, dir.file("no/such/dir/id.key")), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(saver->save(key, dir.file("no/such/dir/id.key")), ERR_INVALID_PARAMETER);
 	EXPECT_EQ(capture.errors.back(), "Cannot save Crypto resource to file '" + std::string(dir.file("no/such/dir/id.key").utf8().get_data()) + "'.");
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/crypto/crypto.h"
 #include "core/crypto/crypto_test_helpers.h"
+#include "drivers/unix/file_access_registration.h"
 #include "modules/mbedtls/register_types.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ class TempDir {
 public:
 	std::string path;
 	TempDir() {
+		UnixFileAccess::register_defaults(); // keys and certificates go through FileAccess
 		char name[] = "/tmp/ormel_crypto_XXXXXX";
 		path = mkdtemp(name);
 	}

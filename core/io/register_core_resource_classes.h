@@ -1,0 +1,15 @@
+#pragma once
+
+// Class registration of the core's resource-like classes (images,
+// translation catalogues, keys and certificates) and their resource formats.
+
+/// Registers `Image`, `ImageFormatLoader`, `ImageFormatLoaderExtension`, `Translation`, `TranslationPO`,
+/// `OptimizedTranslation`, `TranslationDomain`, `TranslationServer`, the
+/// format classes `ResourceFormatLoaderImage`, `TranslationLoaderPO`,
+/// `ResourceFormatLoaderCrypto` and `ResourceFormatSaverCrypto`, and adds one
+/// instance of each format to the resource loader and saver registries.
+/// Call after `Resource` and the crypto classes are registered. Idempotent;
+/// main thread, start-up.
+void register_core_resource_classes();
+/// Removes and releases the format instances (shut-down). Idempotent.
+void unregister_core_resource_classes();
