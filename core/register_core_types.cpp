@@ -24,10 +24,15 @@
 #include "core/io/packed_data_container.h"
 #include "core/io/packet_peer.h"
 #include "core/io/pck_packer.h"
+#include "core/io/image.h"
+#include "core/io/image_format_loader_extension.h"
+#include "core/io/image_loader.h"
+#include "core/io/register_core_resource_classes.h"
 #include "core/io/register_resource_loader_types.h"
 #include "core/io/resource.h"
 #include "core/io/resource_cache.h"
 #include "core/io/resource_format_loader.h"
+#include "core/io/resource_importer.h"
 #include "core/io/resource_saver.h"
 #include "core/io/resource_uid.h"
 #include "core/io/stream_peer.h"
@@ -94,7 +99,7 @@ void register_classes_before_formats(bool p_with_input) {
 	ClassDB::register_class<WeakRef>();
 	ClassDB::register_class<Resource>();
 	ClassDB::register_class<MissingResource>(true);
-	// Image: not an engine class yet (plain image type).
+	ClassDB::register_class<Image>();
 	if (p_with_input) {
 		register_input_types();
 	}
@@ -146,8 +151,9 @@ void register_classes_after_formats() {
 	ClassDB::register_class<RandomNumberGenerator>();
 	ClassDB::register_class<PackedDataContainer>();
 	ClassDB::register_abstract_class<PackedDataContainerRef>();
-	// ImageFormatLoader, ImageFormatLoaderExtension and ResourceImporter: the
-	// image loader and importer interfaces are not engine classes yet.
+	ClassDB::register_abstract_class<ImageFormatLoader>();
+	ClassDB::register_class<ImageFormatLoaderExtension>();
+	ClassDB::register_abstract_class<ResourceImporter>();
 	// QXExtension and QXExtensionManager: the native extension interface is
 	// not built yet.
 	ClassDB::register_abstract_class<ResourceUID>();
@@ -205,12 +211,13 @@ void register_core_types() {
 	register_variant_tables();
 	CoreNames::create();
 
-	// TranslationLoaderPO, the binary resource loader and saver, the importer
-	// and its saver and the image loader are installed here once they exist.
+	// The binary resource loader and saver are installed here once they exist.
 
 	register_classes_before_formats(true);
 
-	// The crypto and JSON resource formats are installed here once they exist.
+	// The image, translation catalogue and crypto formats (with their
+	// classes); the JSON and import formats come with the I/O glue below.
+	register_core_resource_classes();
 
 	register_classes_after_formats();
 	install_core_hooks();
@@ -312,6 +319,7 @@ void unregister_core_types() {
 	unregister_input_types();
 	unregister_resource_loader_types();
 	unregister_core_io_glue();
+	unregister_core_resource_classes();
 
 	delete_owned(time_singleton);
 

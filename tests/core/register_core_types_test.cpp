@@ -55,6 +55,10 @@ TEST(RegisterCoreTypes, RegistrationKinds) {
 		{ "Semaphore", true, false },
 		{ "ConfigFile", true, false },
 		{ "EncodedObjectAsID", true, false },
+		{ "Image", true, false },
+		{ "ImageFormatLoader", false, false },
+		{ "ImageFormatLoaderExtension", true, false },
+		{ "ResourceImporter", false, false },
 	};
 	// (Abstract rows that other topics' own registration helpers register as
 	// creatable are left out: an abstract registration never clears a creator.)
@@ -97,6 +101,8 @@ TEST(RegisterCoreTypes, ResourceBaseExtensions) {
 	List<String> for_translation;
 	ClassDB::get_extensions_for_type("OptimizedTranslation", &for_translation);
 	EXPECT_TRUE(for_translation.find("translation") != nullptr);
+	// A translation is a resource too, so "res" applies as well.
+	EXPECT_TRUE(for_translation.find("res") != nullptr);
 	List<String> for_resource;
 	ClassDB::get_extensions_for_type("MissingResource", &for_resource);
 	EXPECT_TRUE(for_resource.find("res") != nullptr);
