@@ -9,7 +9,10 @@
 
 #include "main/main_output.h"
 
+#include "core/config/engine.h"
+#include "core/os/memory.h"
 #include "core/os/os.h"
+#include "core/register_core_types.h"
 #include "core/string/ustring.h"
 #include "core/templates/vector.h"
 
@@ -27,6 +30,25 @@ struct StartupOptions {
 };
 
 StartupOptions startup_options;
+
+/// The engine object, created first in `Main::setup` and deleted last in `Main::cleanup`.
+Engine *engine = nullptr;
+
+/// Undoes the core part of `Main::setup`: on its failure paths and at shut-down.
+void teardown_core() {
+	if (engine == nullptr) {
+		return;
+	}
+	unregister_core_types();
+	memdelete(engine);
+	engine = nullptr;
+}
+
+/// `Main::setup`'s way out after the core exists: what it built goes again.
+Error fail_setup(Error p_error) {
+	teardown_core();
+	return p_error;
+}
 
 bool file_exists(const std::string &p_path) {
 	struct stat info = {};
@@ -71,6 +93,10 @@ bool Main::arguments_request_unit_tests(int p_argc, char *p_argv[]) {
 Error Main::setup(const char *p_execpath, int p_argc, char *p_argv[]) {
 	startup_options = StartupOptions();
 
+	// The core comes first: everything after it creates objects and names.
+	engine = memnew(Engine);
+	register_core_types();
+
 	// The OS object keeps the engine arguments and, separately, those after
 	// the user-argument separator.
 	OS *os = OS::get_singleton();
@@ -96,18 +122,18 @@ Error Main::setup(const char *p_execpath, int p_argc, char *p_argv[]) {
 		}
 		if (arg == "-h" || arg == "--help" || arg == "/?") {
 			print_help(p_execpath);
-			return ERR_HELP;
+			return fail_setup(ERR_HELP);
 		}
 		if (arg == "--version") {
 			main_print(build_version_string() + "\n");
-			return ERR_HELP;
+			return fail_setup(ERR_HELP);
 		}
 		if (arg == "--no-header") {
 			startup_options.print_header = false;
 		} else if (arg == "--path") {
 			if (i + 1 >= p_argc) {
 				main_print("Missing relative or absolute path, aborting.\n");
-				return ERR_INVALID_PARAMETER;
+				return fail_setup(ERR_INVALID_PARAMETER);
 			}
 			startup_options.project_path = p_argv[++i];
 		} else if (arg.size() >= 13 && arg.ends_with("project.ormel")) {
@@ -121,12 +147,16 @@ Error Main::setup(const char *p_execpath, int p_argc, char *p_argv[]) {
 		main_print("Error: Couldn't load project data at path \"" + startup_options.project_path +
 				"\". Is the .pck file missing?\nIf you've renamed the executable, the associated .pck file should also be "
 				"renamed to match the executable's name (without the extension).\n");
-		return ERR_INVALID_PARAMETER;
+		return fail_setup(ERR_INVALID_PARAMETER);
 	}
 
 	if (startup_options.print_header) {
 		print_header(false);
 	}
+	// The project settings do not exist yet; the base singletons that do are
+	// published now, the others once the servers exist.
+	register_base_singletons();
+	register_core_singletons();
 	return OK;
 }
 
@@ -136,4 +166,5 @@ bool Main::start() {
 }
 
 void Main::cleanup() {
+	teardown_core();
 }

@@ -134,6 +134,9 @@ void ClassDB::_register_class(const StringName &p_class, Object *(*p_creator)(bo
 	t->exposed = true;
 	t->class_identity = p_identity;
 	t->api = reg().current_api;
+	if (p_creator != nullptr) {
+		_add_resource_base_extension_of(p_class);
+	}
 }
 
 namespace {
@@ -802,4 +805,5 @@ void ClassDB::cleanup() {
 	}
 	memdelete(registry);
 	registry = nullptr;
+	_cleanup_extras();
 }

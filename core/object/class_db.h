@@ -190,6 +190,32 @@ public:
 	template <class F, class... D>
 	static MethodBind *bind_static_method(const StringName &p_class, const char *p_name, F p_function, const D &...p_defaults);
 
+	// Resource base extensions and native structures ----------------------------
+	// (class_db_extras.cpp; both tables are emptied by `cleanup`.)
+
+	/// Maps a resource file extension ("res") to the base class whose
+	/// resources it holds; an extension already mapped keeps its first class.
+	static void add_resource_base_extension(const StringName &p_extension, const StringName &p_class);
+	/// Every mapped extension, in mapping order.
+	static void get_resource_base_extensions(List<String> *p_extensions);
+	/// The extensions whose base class is `p_class` or one of its ancestors.
+	static void get_extensions_for_type(const StringName &p_class, List<String> *p_extensions);
+	/// Whether `p_extension` is mapped.
+	static bool is_resource_extension(const StringName &p_extension);
+	/// The base class of a mapped extension (empty when none).
+	static StringName get_resource_base_extension_class(const StringName &p_extension);
+	/// Declares a plain structure exchanged with native extensions and script
+	/// languages: its member declarations ("float left;float right", each with
+	/// an optional "= value") and its size in bytes. A second declaration of
+	/// the same name replaces the first.
+	static void register_native_struct(const StringName &p_name, const String &p_code, uint64_t p_size);
+	/// The declared structures, in declaration order.
+	static void get_native_struct_list(List<StringName> *p_names);
+	/// The member declarations of a structure (empty when unknown).
+	static String get_native_struct_code(const StringName &p_name);
+	/// The size of a structure in bytes (0 when unknown).
+	static uint64_t get_native_struct_size(const StringName &p_name);
+
 	// Records ------------------------------------------------------------------
 
 	/// The record of a class, or null. Takes no lock: hold a guard.
@@ -200,6 +226,11 @@ public:
 
 private:
 	static void _register_class(const StringName &p_class, Object *(*p_creator)(bool), void *p_identity, bool p_virtual);
+	/// After a registration with a creator: a resource class records "res"
+	/// for `Resource` (a translation "translation" for `Translation`).
+	static void _add_resource_base_extension_of(const StringName &p_class);
+	/// Empties the extension and structure tables (part of `cleanup`).
+	static void _cleanup_extras();
 
 	template <class T>
 	static Object *_create(bool p_notify_postinitialize) {

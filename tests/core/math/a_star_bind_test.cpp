@@ -2,7 +2,7 @@
 // defaults, calls through the object model, packed results, the property,
 // the two-argument compatibility forms and the name-found cost hooks.
 
-#include "core/core_bound_classes.h"
+#include "core/register_core_types.h"
 #include "core/math/a_star.h"
 #include "core/object/call_error.h"
 #include "core/object/class_db.h"
@@ -116,7 +116,7 @@ void expect_method_table(const char *p_class, const std::vector<MethodRow> &p_ro
 
 TEST(AStarBinding, MethodTablesInOrderWithDefaults) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	expect_method_table("AStar3D", astar_rows(Variant::VECTOR3, Variant::PACKED_VECTOR3_ARRAY, false));
 	expect_method_table("AStar2D", astar_rows(Variant::VECTOR2, Variant::PACKED_VECTOR2_ARRAY, true));
 	// The hooks are found by name at call time, never listed.
@@ -127,7 +127,7 @@ TEST(AStarBinding, MethodTablesInOrderWithDefaults) {
 
 TEST(AStarBinding, ClassTestsAndProperty) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<AStar2D> graph(memnew(AStar2D));
 	EXPECT_TRUE(graph->is_class("RefCounted"));
 	EXPECT_TRUE(graph->is_class("AStar2D"));
@@ -147,7 +147,7 @@ TEST(AStarBinding, ClassTestsAndProperty) {
 
 TEST(AStarBinding, CallsMatchTheNativeCalls) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<AStar3D> graph(memnew(AStar3D));
 	AStar3D *g = graph.ptr();
 	call_ok(g, "add_point", { Variant(1), Variant(Vector3(0, 0, 0)) });
@@ -189,7 +189,7 @@ TEST(AStarBinding, CallsMatchTheNativeCalls) {
 
 TEST(AStarBinding, TwoDimensionalCallsAndPackedResults) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<AStar2D> graph(memnew(AStar2D));
 	AStar2D *g = graph.ptr();
 	call_ok(g, "add_point", { Variant(5), Variant(Vector2(0, 0)) });
@@ -204,7 +204,7 @@ TEST(AStarBinding, TwoDimensionalCallsAndPackedResults) {
 
 TEST(AStarBinding, CompatibilityFormsRunWithoutPartialPaths) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<AStar3D> graph(memnew(AStar3D));
 	graph->add_point(1, Vector3());
 	graph->add_point(2, Vector3(1, 0, 0));
@@ -236,7 +236,7 @@ TEST(AStarBinding, CompatibilityFormsRunWithoutPartialPaths) {
 
 TEST(AStarBinding, ScriptHooksAreFoundByName) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<AStar2D> graph(memnew(AStar2D));
 	// A square 1-2-4 / 1-3-4: both routes have equal length.
 	graph->add_point(1, Vector2(0, 0));
@@ -272,7 +272,7 @@ TEST(AStarBinding, ScriptHooksAreFoundByName) {
 
 TEST(AStarBinding, ExtensionHookIsLookedUpOnce) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	static int lookups = 0;
 	ObjectExtension extension;
 	extension.class_name = StringName("ExtendedGraph");

@@ -2,7 +2,7 @@
 // their enumeration hints, enumeration constants, typed-array results, the
 // compatibility path queries and the name-found cost hooks.
 
-#include "core/core_bound_classes.h"
+#include "core/register_core_types.h"
 #include "core/math/a_star_grid_2d.h"
 #include "core/object/call_error.h"
 #include "core/object/class_db.h"
@@ -46,7 +46,7 @@ Ref<AStarGrid2D> grid_4x3() {
 
 TEST(AStarGrid2DBinding, MethodTableInOrder) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	const std::vector<std::string> expected = { "set_region", "get_region", "set_size", "get_size", "set_offset", "get_offset",
 		"set_cell_size", "get_cell_size", "set_cell_shape", "get_cell_shape", "is_in_bounds", "is_in_boundsv", "is_dirty", "update",
 		"set_jumping_enabled", "is_jumping_enabled", "set_diagonal_mode", "get_diagonal_mode", "set_default_compute_heuristic",
@@ -105,7 +105,7 @@ TEST(AStarGrid2DBinding, MethodTableInOrder) {
 
 TEST(AStarGrid2DBinding, EnumerationsAndConstants) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	struct EnumRow {
 		const char *enumeration;
 		std::vector<std::string> constants;
@@ -134,7 +134,7 @@ TEST(AStarGrid2DBinding, EnumerationsAndConstants) {
 
 TEST(AStarGrid2DBinding, PropertiesInOrderWithHints) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<AStarGrid2D> grid(memnew(AStarGrid2D));
 	List<PropertyInfo> properties;
 	grid->get_property_list(&properties);
@@ -173,7 +173,7 @@ TEST(AStarGrid2DBinding, PropertiesInOrderWithHints) {
 
 TEST(AStarGrid2DBinding, CallsWithDefaultsAndConversions) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<AStarGrid2D> grid = grid_4x3();
 	AStarGrid2D *g = grid.ptr();
 	call_ok(g, "set_point_solid", { Variant(Vector2i(1, 1)) });
@@ -196,7 +196,7 @@ TEST(AStarGrid2DBinding, CallsWithDefaultsAndConversions) {
 
 TEST(AStarGrid2DBinding, TypedResultsMatchTheNativeQueries) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<AStarGrid2D> grid = grid_4x3();
 	AStarGrid2D *g = grid.ptr();
 	g->set_point_solid(Vector2i(1, 0));
@@ -242,7 +242,7 @@ TEST(AStarGrid2DBinding, TypedResultsMatchTheNativeQueries) {
 
 TEST(AStarGrid2DBinding, CompatibilityFormsAndScriptCosts) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<AStarGrid2D> grid = grid_4x3();
 	grid->fill_solid_region(Rect2i(1, 0, 1, 2)); // wall with a gap at the bottom
 	const Variant from(Vector2i(0, 0));

@@ -1,7 +1,7 @@
 // Expression: precedence, literals, parse errors (including the nesting
 // bound and trailing input), execution failures and the script interface.
 
-#include "core/core_bound_classes.h"
+#include "core/register_core_types.h"
 #include "core/error_capture.h"
 #include "core/math/expression.h"
 #include "core/math/expression_services.h"
@@ -209,7 +209,9 @@ TEST(Expression, ExecutionFailures) {
 
 TEST(Expression, ObjectBaseAndConstCalls) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
+	// Expression joins the class database with the core singletons.
+	ClassDB::register_class<Expression>();
 	Ref<Expression> inner(memnew(Expression));
 	inner->parse("40 + 2");
 	Ref<Expression> outer(memnew(Expression));
@@ -306,7 +308,9 @@ TEST(Expression, ExecuteBeforeParseAndAfterAFailedParse) {
 
 TEST(Expression, ScriptInterface) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
+	// Expression joins the class database with the core singletons.
+	ClassDB::register_class<Expression>();
 	const char *names[] = { "parse", "execute", "has_execute_failed", "get_error_text" };
 	List<StringName> methods;
 	ClassDB::get_method_list("Expression", &methods, true);

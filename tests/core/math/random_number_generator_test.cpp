@@ -1,6 +1,6 @@
 // RandomNumberGenerator through the object model, and the global generator.
 
-#include "core/core_bound_classes.h"
+#include "core/register_core_types.h"
 #include "core/math/random_global.h"
 #include "core/math/random_number_generator.h"
 #include "core/object/call_error.h"
@@ -31,7 +31,7 @@ Variant call_ok(Object *p_object, const char *p_method, std::vector<Variant> p_a
 
 TEST(RandomNumberGenerator, GoldenSequenceThroughTheObject) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<RandomNumberGenerator> rng(Object::cast_to<RandomNumberGenerator>(ClassDB::instantiate("RandomNumberGenerator")));
 	ASSERT_TRUE(rng.is_valid());
 	call_ok(rng.ptr(), "set_seed", { Variant(42) });
@@ -68,7 +68,7 @@ TEST(RandomNumberGenerator, GoldenSequenceThroughTheObject) {
 
 TEST(RandomNumberGenerator, UnsignedValuesCrossAsTheSameBits) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	Ref<RandomNumberGenerator> rng(memnew(RandomNumberGenerator));
 	const uint64_t big = 0xF000000000000001ULL;
 	call_ok(rng.ptr(), "set_state", { Variant(int64_t(big)) });
@@ -80,7 +80,7 @@ TEST(RandomNumberGenerator, UnsignedValuesCrossAsTheSameBits) {
 
 TEST(RandomNumberGenerator, TableAndPropertyDefaults) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	const char *methods[] = { "set_seed", "get_seed", "set_state", "get_state", "randi", "randf", "randfn", "randf_range", "randi_range",
 		"rand_weighted", "randomize" };
 	List<StringName> names;

@@ -1,7 +1,7 @@
 // MainLoop: default operations, script and extension overrides, the
 // detaching of the script at finalisation, constants and the signal.
 
-#include "core/core_bound_classes.h"
+#include "core/register_core_types.h"
 #include "core/object/class_db.h"
 #include "core/object/fake_script_instance.h"
 #include "core/object/property_info.h"
@@ -20,7 +20,7 @@ namespace {
 
 TEST(MainLoop, DefaultsDoNothing) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	MainLoop *loop = Object::cast_to<MainLoop>(ClassDB::instantiate("MainLoop"));
 	ASSERT_NE(loop, nullptr);
 	loop->initialize();
@@ -34,7 +34,7 @@ TEST(MainLoop, DefaultsDoNothing) {
 
 TEST(MainLoop, ScriptOverridesAndFinalizeDetachesTheScript) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	MainLoop *loop = memnew(MainLoop);
 	FakeScriptInstance *script = memnew(FakeScriptInstance);
 	std::vector<double> steps;
@@ -59,7 +59,7 @@ TEST(MainLoop, ScriptOverridesAndFinalizeDetachesTheScript) {
 
 TEST(MainLoop, ExtensionOverrideIsLookedUpOnce) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	static int lookups = 0;
 	static double last_step = 0;
 	ObjectExtension extension;
@@ -89,7 +89,7 @@ TEST(MainLoop, ExtensionOverrideIsLookedUpOnce) {
 
 TEST(MainLoop, NotificationConstantsAndSignal) {
 	ensure_variant_tables();
-	register_core_bound_classes();
+	register_core_classes();
 	const char *names[] = { "NOTIFICATION_OS_MEMORY_WARNING", "NOTIFICATION_TRANSLATION_CHANGED", "NOTIFICATION_WM_ABOUT",
 		"NOTIFICATION_CRASH", "NOTIFICATION_OS_IME_UPDATE", "NOTIFICATION_APPLICATION_RESUMED", "NOTIFICATION_APPLICATION_PAUSED",
 		"NOTIFICATION_APPLICATION_FOCUS_IN", "NOTIFICATION_APPLICATION_FOCUS_OUT", "NOTIFICATION_TEXT_SERVER_CHANGED" };
