@@ -23,6 +23,7 @@ void register_variant_tables() {
 	register_keyed_accessors();
 	register_ptr_destructors();
 	Variant::register_utility_functions();
+	Variant::register_builtin_constants();
 }
 
 void unregister_variant_tables() {
@@ -30,6 +31,7 @@ void unregister_variant_tables() {
 		return;
 	}
 	tables_registered = false;
+	Variant::unregister_builtin_constants();
 	Variant::unregister_utility_functions();
 	unregister_named_members();
 	Variant::unregister_constructors();
