@@ -5,7 +5,7 @@
 #include "core/error/error_macros.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
-#include "core/variant/variant.h"
+#include "core/variant/variant_constants.h"
 
 #include <cstdint>
 #include <limits>
@@ -185,17 +185,17 @@ bool constants_registered = false;
 
 } // namespace
 
-void Variant::register_builtin_constants() {
+void VariantConstants::register_builtin_constants() {
 	if (constants_registered) {
 		return;
 	}
 	constants_registered = true;
-	type_constants = memnew_arr(TypeConstantTable, VARIANT_MAX);
-	type_enums = memnew_arr(TypeEnumTable, VARIANT_MAX);
+	type_constants = memnew_arr(TypeConstantTable, Variant::VARIANT_MAX);
+	type_enums = memnew_arr(TypeEnumTable, Variant::VARIANT_MAX);
 
 	// The named colours, in the table order `Color::named` searches.
 	for (int i = 0; i < Color::get_named_color_count(); i++) {
-		add_type_constant(COLOR, StringName(Color::get_named_color_name(i)), Color::get_named_color(i));
+		add_type_constant(Variant::COLOR, StringName(Color::get_named_color_name(i)), Color::get_named_color(i));
 	}
 	add_enum(vector3_axis);
 	add_vector_constants(vector3_constants);
@@ -215,11 +215,11 @@ void Variant::register_builtin_constants() {
 	for (int i = 0; i < 4; i++) {
 		zero.columns[i] = Vector4();
 	}
-	add_type_constant(PROJECTION, "IDENTITY", Projection());
-	add_type_constant(PROJECTION, "ZERO", zero);
+	add_type_constant(Variant::PROJECTION, "IDENTITY", Projection());
+	add_type_constant(Variant::PROJECTION, "ZERO", zero);
 }
 
-void Variant::unregister_builtin_constants() {
+void VariantConstants::unregister_builtin_constants() {
 	if (!constants_registered) {
 		return;
 	}
@@ -233,7 +233,7 @@ void Variant::unregister_builtin_constants() {
 // Queries. An out-of-range type is reported; a missing name is not. Before
 // registration every table reads as empty.
 
-void Variant::get_constants_for_type(Type p_type, List<StringName> *p_constants) {
+void VariantConstants::get_constants_for_type(Variant::Type p_type, List<StringName> *p_constants) {
 	ERR_FAIL_INDEX(p_type, Variant::VARIANT_MAX);
 	ERR_FAIL_NULL(p_constants);
 	if (type_constants == nullptr) {
@@ -244,17 +244,17 @@ void Variant::get_constants_for_type(Type p_type, List<StringName> *p_constants)
 	}
 }
 
-int Variant::get_constants_count_for_type(Type p_type) {
+int VariantConstants::get_constants_count_for_type(Variant::Type p_type) {
 	ERR_FAIL_INDEX_V(p_type, Variant::VARIANT_MAX, -1);
 	return type_constants == nullptr ? 0 : int(type_constants[p_type].value_constants.size());
 }
 
-bool Variant::has_constant(Type p_type, const StringName &p_value) {
+bool VariantConstants::has_constant(Variant::Type p_type, const StringName &p_value) {
 	ERR_FAIL_INDEX_V(p_type, Variant::VARIANT_MAX, false);
 	return type_constants != nullptr && type_constants[p_type].value_constants.has(p_value);
 }
 
-Variant Variant::get_constant_value(Type p_type, const StringName &p_value, bool *r_valid) {
+Variant VariantConstants::get_constant_value(Variant::Type p_type, const StringName &p_value, bool *r_valid) {
 	if (r_valid != nullptr) {
 		*r_valid = false;
 	}
@@ -272,7 +272,7 @@ Variant Variant::get_constant_value(Type p_type, const StringName &p_value, bool
 	return *value;
 }
 
-void Variant::get_enums_for_type(Type p_type, List<StringName> *p_enums) {
+void VariantConstants::get_enums_for_type(Variant::Type p_type, List<StringName> *p_enums) {
 	ERR_FAIL_INDEX(p_type, Variant::VARIANT_MAX);
 	ERR_FAIL_NULL(p_enums);
 	if (type_enums == nullptr) {
@@ -283,7 +283,7 @@ void Variant::get_enums_for_type(Type p_type, List<StringName> *p_enums) {
 	}
 }
 
-void Variant::get_enumerations_for_enum(Type p_type, const StringName &p_enum_name, List<StringName> *p_enumerations) {
+void VariantConstants::get_enumerations_for_enum(Variant::Type p_type, const StringName &p_enum_name, List<StringName> *p_enumerations) {
 	ERR_FAIL_INDEX(p_type, Variant::VARIANT_MAX);
 	ERR_FAIL_NULL(p_enumerations);
 	if (type_enums == nullptr) {
@@ -298,7 +298,7 @@ void Variant::get_enumerations_for_enum(Type p_type, const StringName &p_enum_na
 	}
 }
 
-int Variant::get_enum_value(Type p_type, const StringName &p_enum_name, const StringName &p_enumeration, bool *r_valid) {
+int VariantConstants::get_enum_value(Variant::Type p_type, const StringName &p_enum_name, const StringName &p_enumeration, bool *r_valid) {
 	if (r_valid != nullptr) {
 		*r_valid = false;
 	}
@@ -320,12 +320,12 @@ int Variant::get_enum_value(Type p_type, const StringName &p_enum_name, const St
 	return *value;
 }
 
-bool Variant::has_enum(Type p_type, const StringName &p_enum_name) {
+bool VariantConstants::has_enum(Variant::Type p_type, const StringName &p_enum_name) {
 	ERR_FAIL_INDEX_V(p_type, Variant::VARIANT_MAX, false);
 	return type_enums != nullptr && type_enums[p_type].enums.has(p_enum_name);
 }
 
-StringName Variant::get_enum_for_enumeration(Type p_type, const StringName &p_enumeration) {
+StringName VariantConstants::get_enum_for_enumeration(Variant::Type p_type, const StringName &p_enumeration) {
 	ERR_FAIL_INDEX_V(p_type, Variant::VARIANT_MAX, StringName());
 	if (type_enums == nullptr) {
 		return StringName();

@@ -196,7 +196,8 @@ TEST_F(VariantCallTest, ThreeFormsAgree) {
 		LocalVector<const void *> raws;
 		for (Variant &a : args) {
 			ptrs.push_back(&a);
-			raws.push_back(plain(a));
+			// The pointer form of a vararg method takes every argument as a Variant.
+			raws.push_back(row.is_vararg ? static_cast<void *>(&a) : plain(a));
 		}
 		Variant generic;
 		Callable::CallError error;

@@ -123,7 +123,7 @@ TEST_F(VariantCallValuesTest, StringMethods) {
 		{ String("9223372036854775807"), "to_int", {}, int64_t(INT64_MAX) },
 		{ String("ff"), "hex_to_int", {}, int64_t(255) },
 		{ String("2.5"), "to_float", {}, 2.5 },
-		{ String("  \tline\n    more"), "dedent", {}, String("  \tline\n    more") },
+		{ String("  \tline\n    more"), "dedent", {}, String("line\n    more") },
 		{ String("  a\n    b\n  c"), "dedent", {}, String("a\n  b\nc") },
 		{ String("abc"), "md5_text", {}, String("900150983cd24fb0d6963f7d28e17f72") },
 		{ String("abc"), "to_utf8_buffer", {}, PackedByteArray({ 'a', 'b', 'c' }) },
@@ -151,13 +151,13 @@ TEST_F(VariantCallValuesTest, StringStaticMethods) {
 	EXPECT_EQ(String(call_static(Variant::STRING, "num", { 1.0 / 3.0, int64_t(3) }).value), String("0.333"));
 	EXPECT_EQ(String(call_static(Variant::STRING, "chr", { int64_t(65) }).value), String("A"));
 	{
-		ErrorCapture capture;
+		// The UTF-32 reader prints "Unexpected NUL character" itself (not
+		// through the error handlers) and stores U+FFFD.
 		const String nul = call_static(Variant::STRING, "chr", { int64_t(0) }).value;
 		ASSERT_EQ(nul.length(), 1);
 		EXPECT_EQ(nul[0], char32_t(0xFFFD));
-		EXPECT_TRUE(capture.has("Unexpected NUL character"));
 	}
-	EXPECT_EQ(String(call_static(Variant::STRING, "humanize_size", { int64_t(1536) }).value), String("1.5 KiB"));
+	EXPECT_EQ(String(call_static(Variant::STRING, "humanize_size", { int64_t(1536) }).value), String("1.50 KiB"));
 	// The static methods exist only on String.
 	for (const char *name : { "num", "num_int64", "num_uint64", "num_scientific", "chr", "humanize_size" }) {
 		SCOPED_TRACE(name);

@@ -2,6 +2,7 @@
 
 #include "core/templates/list.h"
 #include "core/variant/variant.h"
+#include "core/variant/variant_constants.h"
 #include "tests/core/error_capture.h"
 #include "tests/core/variant/variant_tables_environment.h"
 
@@ -27,7 +28,7 @@ std::vector<String> names_of(const List<StringName> &p_list) {
 
 Variant constant(Variant::Type p_type, const char *p_name) {
 	bool valid = false;
-	const Variant v = Variant::get_constant_value(p_type, p_name, &valid);
+	const Variant v = VariantConstants::get_constant_value(p_type, p_name, &valid);
 	EXPECT_TRUE(valid) << p_name;
 	return v;
 }
@@ -68,13 +69,13 @@ TEST_F(VariantConstantsTest, ValuesOfTheVectorTypes) {
 	const Vector3 inf = constant(Variant::VECTOR3, "INF");
 	EXPECT_TRUE(std::isinf(inf.x) && inf.x > 0 && std::isinf(inf.z));
 	EXPECT_TRUE(constant(Variant::COLOR, "AQUA").hash_compare(constant(Variant::COLOR, "CYAN")));
-	EXPECT_FALSE(Variant::has_constant(Variant::VECTOR2I, "INF"));
-	EXPECT_FALSE(Variant::has_constant(Variant::VECTOR4, "UP"));
+	EXPECT_FALSE(VariantConstants::has_constant(Variant::VECTOR2I, "INF"));
+	EXPECT_FALSE(VariantConstants::has_constant(Variant::VECTOR4, "UP"));
 }
 
 TEST_F(VariantConstantsTest, ListingsAreInRegistrationOrder) {
 	List<StringName> list;
-	Variant::get_constants_for_type(Variant::COLOR, &list);
+	VariantConstants::get_constants_for_type(Variant::COLOR, &list);
 	const std::vector<String> colors = names_of(list);
 	ASSERT_EQ(colors.size(), 146u);
 	EXPECT_EQ(colors.front(), String("ALICE_BLUE"));
@@ -86,7 +87,7 @@ TEST_F(VariantConstantsTest, ListingsAreInRegistrationOrder) {
 	}
 	EXPECT_LT(sea_green, seashell);
 	list.clear();
-	Variant::get_constants_for_type(Variant::VECTOR3, &list);
+	VariantConstants::get_constants_for_type(Variant::VECTOR3, &list);
 	const std::vector<String> v3 = names_of(list);
 	ASSERT_EQ(v3.size(), 15u);
 	EXPECT_EQ(v3.front(), String("ZERO"));
@@ -94,53 +95,53 @@ TEST_F(VariantConstantsTest, ListingsAreInRegistrationOrder) {
 	// Counts of every type with constants, and none elsewhere.
 	int total = 0;
 	for (int t = 0; t < Variant::VARIANT_MAX; t++) {
-		total += Variant::get_constants_count_for_type(Variant::Type(t));
+		total += VariantConstants::get_constants_count_for_type(Variant::Type(t));
 	}
 	EXPECT_EQ(total, 210);
-	EXPECT_EQ(Variant::get_constants_count_for_type(Variant::STRING), 0);
-	EXPECT_EQ(Variant::get_constants_count_for_type(Variant::AABB), 0);
+	EXPECT_EQ(VariantConstants::get_constants_count_for_type(Variant::STRING), 0);
+	EXPECT_EQ(VariantConstants::get_constants_count_for_type(Variant::AABB), 0);
 }
 
 TEST_F(VariantConstantsTest, EnumerationQueries) {
 	List<StringName> list;
-	Variant::get_enumerations_for_enum(Variant::VECTOR3, "Axis", &list);
+	VariantConstants::get_enumerations_for_enum(Variant::VECTOR3, "Axis", &list);
 	const std::vector<String> axis = names_of(list);
 	ASSERT_EQ(axis.size(), 3u);
 	EXPECT_EQ(axis[0], String("AXIS_X"));
 	EXPECT_EQ(axis[2], String("AXIS_Z"));
 	for (int i = 0; i < 3; i++) {
-		EXPECT_EQ(Variant::get_enum_value(Variant::VECTOR3, "Axis", StringName(axis[i])), i);
+		EXPECT_EQ(VariantConstants::get_enum_value(Variant::VECTOR3, "Axis", StringName(axis[i])), i);
 	}
-	EXPECT_EQ(Variant::get_enum_value(Variant::PROJECTION, "Planes", "PLANE_BOTTOM"), 5);
-	EXPECT_EQ(Variant::get_enum_value(Variant::VECTOR4I, "Axis", "AXIS_W"), 3);
+	EXPECT_EQ(VariantConstants::get_enum_value(Variant::PROJECTION, "Planes", "PLANE_BOTTOM"), 5);
+	EXPECT_EQ(VariantConstants::get_enum_value(Variant::VECTOR4I, "Axis", "AXIS_W"), 3);
 	for (Variant::Type t : { Variant::VECTOR2, Variant::VECTOR2I, Variant::VECTOR3, Variant::VECTOR3I, Variant::VECTOR4, Variant::VECTOR4I }) {
-		EXPECT_EQ(Variant::get_enum_for_enumeration(t, "AXIS_X"), StringName("Axis"));
-		EXPECT_TRUE(Variant::has_enum(t, "Axis"));
+		EXPECT_EQ(VariantConstants::get_enum_for_enumeration(t, "AXIS_X"), StringName("Axis"));
+		EXPECT_TRUE(VariantConstants::has_enum(t, "Axis"));
 	}
 	// Silent misses: another type's enumeration, a name that is no enumeration.
 	{
 		ErrorCapture capture;
 		list.clear();
-		Variant::get_enumerations_for_enum(Variant::VECTOR2, "Planes", &list);
+		VariantConstants::get_enumerations_for_enum(Variant::VECTOR2, "Planes", &list);
 		EXPECT_TRUE(list.is_empty());
 		bool valid = true;
-		EXPECT_EQ(Variant::get_enum_value(Variant::STRING, "Axis", "AXIS_X", &valid), -1);
+		EXPECT_EQ(VariantConstants::get_enum_value(Variant::STRING, "Axis", "AXIS_X", &valid), -1);
 		EXPECT_FALSE(valid);
-		EXPECT_EQ(Variant::get_enum_value(Variant::VECTOR3, "Axis", "AXIS_W"), -1);
+		EXPECT_EQ(VariantConstants::get_enum_value(Variant::VECTOR3, "Axis", "AXIS_W"), -1);
 		EXPECT_TRUE(capture.reports.empty());
 	}
 	// An out-of-range type is reported by both queries.
 	ErrorCapture capture;
 	list.clear();
-	Variant::get_enumerations_for_enum(Variant::VARIANT_MAX, "Axis", &list);
-	EXPECT_EQ(Variant::get_enum_value(Variant::VARIANT_MAX, "Axis", "AXIS_X"), -1);
+	VariantConstants::get_enumerations_for_enum(Variant::VARIANT_MAX, "Axis", &list);
+	EXPECT_EQ(VariantConstants::get_enum_value(Variant::VARIANT_MAX, "Axis", "AXIS_X"), -1);
 	EXPECT_TRUE(list.is_empty());
 	EXPECT_EQ(capture.reports.size(), 2u);
 	// Only the six vector types and Projection have enumerations.
 	int with_enums = 0;
 	for (int t = 0; t < Variant::VARIANT_MAX; t++) {
 		List<StringName> enums;
-		Variant::get_enums_for_type(Variant::Type(t), &enums);
+		VariantConstants::get_enums_for_type(Variant::Type(t), &enums);
 		with_enums += enums.is_empty() ? 0 : 1;
 	}
 	EXPECT_EQ(with_enums, 7);
