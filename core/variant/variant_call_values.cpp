@@ -147,12 +147,12 @@ int64_t signal_get_object_id(const Signal &p_self) {
 }
 
 // The reports name the operation, as the emitter-side guards would.
-#define SIGNAL_EMITTER_OR_REPORT(m_function, m_retval)                                     \
-	Object *obj = p_self.get_object();                                                     \
-	if (unlikely(obj == nullptr)) {                                                        \
+#define SIGNAL_EMITTER_OR_REPORT(m_function, m_retval)                              \
+	Object *obj = p_self.get_object();                                              \
+	if (unlikely(obj == nullptr)) {                                                 \
 		report_error(m_function, __FILE__, __LINE__, "Parameter \"obj\" is null."); \
-		return m_retval;                                                                   \
-	} else                                                                                 \
+		return m_retval;                                                            \
+	} else                                                                          \
 		((void)0)
 
 Error signal_connect(const Signal &p_self, const Callable &p_callable, uint32_t p_flags) {

@@ -2,10 +2,10 @@
 // are data (below); `register_builtin_constants` walks them once at
 // start-up in a fixed order, which is the order every listing gives.
 
+#include "core/variant/variant_constants.h"
 #include "core/error/error_macros.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
-#include "core/variant/variant_constants.h"
 
 #include <cstdint>
 #include <limits>

@@ -176,6 +176,15 @@ TEST_F(VariantCallValuesTest, StringHexDecodeOfOddLengthIsRefused) {
 	EXPECT_FALSE(capture.reports.empty());
 }
 
+// The registered String rows give the known signature hashes.
+TEST_F(VariantCallValuesTest, StringSignatureHashes) {
+	EXPECT_EQ(Variant::get_builtin_method_hash(Variant::STRING, "length"), 3173160232u);
+	EXPECT_EQ(Variant::get_builtin_method_hash(Variant::STRING, "substr"), 787537301u);
+	EXPECT_EQ(Variant::get_builtin_method_hash(Variant::STRING, "num_int64"), 2111271071u);
+	// A StringName twin has the same signature as its String row.
+	EXPECT_EQ(Variant::get_builtin_method_hash(Variant::STRING_NAME, "substr"), 787537301u);
+}
+
 TEST_F(VariantCallValuesTest, StringNameRunsTheStringOperation) {
 	Variant name = StringName("Hello_World");
 	EXPECT_TRUE(call_on(name, "to_upper", {}).value.hash_compare(String("HELLO_WORLD")));
@@ -460,7 +469,7 @@ TEST_F(VariantCallValuesTest, DictionaryMethods) {
 	other["n"] = int64_t(2);
 	const Dictionary merged = call_on(dict, "merged", { other }).value;
 	EXPECT_EQ(int64_t(merged["a"]), 1); // overwrite defaults to false
-	EXPECT_EQ(d.size(), 2); // the receiver is unchanged
+	EXPECT_EQ(d.size(), 2);				// the receiver is unchanged
 	call_on(dict, "merge", { other, true });
 	EXPECT_EQ(int64_t(d["a"]), 9);
 	EXPECT_TRUE(bool(call_on(dict, "has_all", { Array() }).value));
