@@ -48,6 +48,12 @@ ROWS_FILES = [
     "methods_aabb.py",
     "methods_transform_3d.py",
     "methods_projection.py",
+    # The value types that are not math types.
+    "methods_string.py",
+    "methods_node_path_rid.py",
+    "methods_callable_signal.py",
+    "methods_dictionary.py",
+    "methods_array.py",
 ]
 
 # Variant::Type names, in enum order, with the C++ type each holds.
@@ -91,7 +97,7 @@ class Row:
                 if self.defaults:
                     sys.exit(f"{source}: {owner}.{self.name}: a default on a non-trailing argument")
                 self.arg_types.append(arg)
-        flags = set(kind.split("+"))
+        flags = set(f for f in kind.split("+") if f)  # "" for a modifying method
         if not flags <= {"const", "static", "vararg"}:
             sys.exit(f"{source}: {owner}.{self.name}: unknown kind {kind}")
         self.is_const = "const" in flags
@@ -99,8 +105,8 @@ class Row:
         self.is_vararg = "vararg" in flags
         if self.is_const and self.is_static:
             sys.exit(f"{source}: {owner}.{self.name}: a static method cannot be const")
-        if self.is_vararg:
-            sys.exit(f"{source}: {owner}.{self.name}: vararg rows need a vararg slot (not supported yet)")
+        if self.is_vararg and (not self.options.get("fn") or self.defaults):
+            sys.exit(f"{source}: {owner}.{self.name}: a vararg row names its body with 'fn' and has no defaults")
         for t in [owner, self.ret] + self.arg_types:
             if t not in TYPE_INDEX and t != "VOID":
                 sys.exit(f"{source}: {owner}.{self.name}: unknown type {t}")
@@ -109,11 +115,30 @@ class Row:
     def operation(self):
         fn = self.options.get("fn")
         if fn:
-            return f"BuiltinStatic<&{fn}>" if self.is_static else f"BuiltinFn<&{fn}>"
-        member = f"&{CPP[self.owner]}::{self.options.get('member', self.name)}"
-        return f"BuiltinStatic<{member}>" if self.is_static else f"BuiltinMember<{member}>"
+            op = f"BuiltinStatic<&{fn}>" if self.is_static else f"BuiltinFn<&{fn}>"
+        else:
+            member = f"&{self.options.get('class', CPP[self.owner])}::{self.options.get('member', self.name)}"
+            op = f"BuiltinStatic<{member}>" if self.is_static else f"BuiltinMember<{member}>"
+        # "wrap": an adapter template around the operation (a StringName row
+        # running the String operation).
+        wrap = self.options.get("wrap")
+        return f"{wrap}<{op}>" if wrap else op
+
+    def vararg_registration(self):
+        # Vararg rows: one body over the unconverted arguments (see
+        # BuiltinVarargSlot); the fixed arguments are listed for the queries.
+        ret = self.ret if self.has_return else "NIL"
+        every = "true" if self.options.get("every_index") else "false"
+        types = ", ".join([f"&{self.options['fn']}", f"Variant::{self.owner}", "true" if self.has_return else "false",
+                           f"Variant::{ret}", every] + [f"Variant::{t}" for t in self.arg_types])
+        names = ", ".join(f'String("{n}")' for n in self.options.get("arg_names", []))
+        names = f"Vector<String>{{ {names} }}" if names else "Vector<String>()"
+        return (f"\tbuiltin_register_vararg<{types}>(\"{self.name}\", {names}, "
+                f"{'true' if self.is_const else 'false'}, {'true' if self.is_static else 'false'});")
 
     def registration(self):
+        if self.is_vararg:
+            return self.vararg_registration()
         ret = self.ret if self.has_return else "NIL"
         types = ", ".join([f"Variant::{self.owner}", f"Variant::{ret}"] + [f"Variant::{t}" for t in self.arg_types])
         defaults = ", ".join(f"Variant({CPP[t]}({value}))" for t, value in self.defaults)
@@ -186,7 +211,7 @@ def main():
     functions = []
     for index in range(files):
         part = rows[index * PER_FILE:(index + 1) * PER_FILE]
-        lines = [HEADER, '#include "core/variant/variant_call_math.h"', '#include "core/variant/variant_call_slot.h"',
+        lines = [HEADER, '#include "core/variant/variant_call_math.h"', '#include "core/variant/variant_call_values.h"', '#include "core/variant/variant_call_slot.h"',
                  '#include "core/variant/variant_call_table.gen.h"', ""]
         for start in range(0, len(part), CHUNK):
             name = f"register_builtin_method_chunk_{index:02d}_{start // CHUNK}"
@@ -227,6 +252,7 @@ def main():
               "\tbool is_static;",
               "\tuint32_t hash;",
               "\tVariant::Type arguments[8];",
+              "\tbool is_vararg;",
               "};", "",
               "inline const BuiltinMethodGoldenRow builtin_method_golden_rows[] = {"]
     for row in rows:
@@ -235,7 +261,8 @@ def main():
         args = ", ".join(f"Variant::{t}" for t in row.arg_types) or "Variant::NIL"
         golden.append(f"\t{{ Variant::{row.owner}, \"{row.name}\", {len(row.arg_types)}, {len(row.defaults)}, "
                       f"{'true' if row.has_return else 'false'}, Variant::{row.ret if row.has_return else 'NIL'}, "
-                      f"{'true' if row.is_const else 'false'}, {'true' if row.is_static else 'false'}, {row.signature_hash()}u, {{ {args} }} }},")
+                      f"{'true' if row.is_const else 'false'}, {'true' if row.is_static else 'false'}, {row.signature_hash()}u, {{ {args} }}, "
+                      f"{'true' if row.is_vararg else 'false'} }},")
     golden += ["};", ""]
     counts = {}
     for row in rows:

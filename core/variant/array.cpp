@@ -376,6 +376,9 @@ void Array::shuffle() {
 }
 
 void Array::assign(const Array &p_array) {
+	// Replacing the contents is a change like any other: a read-only array
+	// (a constant, a shared default) must refuse it.
+	ERR_FAIL_COND_MSG(_p->read_only, "Array is in read-only state.");
 	const ContainerTypeValidate &typed = _p->typed;
 	const ContainerTypeValidate &source_typed = p_array._p->typed;
 

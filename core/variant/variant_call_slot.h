@@ -328,3 +328,160 @@ void builtin_register(const char *p_name, const Vector<Variant> &p_defaults, boo
 	info.get_argument_type = &Slot::argument_type;
 	register_builtin_method(TYPE, p_name, info);
 }
+
+// ---------------------------------------------------------------------------
+// Receivers that change, object results, and methods taking any number of
+// arguments: what the container, callable and signal tables need beyond
+// the math types.
+// ---------------------------------------------------------------------------
+
+/// A member function that changes the receiver (`Array::push_back`). The
+/// three forms hand over the receiver the caller owns (the payload of its
+/// `Variant`, or the plain value at the pointer form's address), never a
+/// copy, so the change is seen by the caller.
+template <class C, class R, class... A, R (C::*M)(A...)>
+struct BuiltinMember<M> {
+	using Self = C;
+	using Ret = R;
+	using Args = std::tuple<std::decay_t<A>...>;
+	static constexpr bool HAS_SELF = true;
+	template <class... P>
+	_FORCE_INLINE_ static R invoke(const C &p_self, P &&...p_args) { return (const_cast<C &>(p_self).*M)(std::forward<P>(p_args)...); }
+};
+
+/// A helper that changes the receiver, taking it first by reference.
+template <class C, class R, class... A, R (*F)(C &, A...)>
+	requires(!std::is_const_v<C>)
+struct BuiltinFn<F> {
+	using Self = C;
+	using Ret = R;
+	using Args = std::tuple<std::decay_t<A>...>;
+	static constexpr bool HAS_SELF = true;
+	template <class... P>
+	_FORCE_INLINE_ static R invoke(const C &p_self, P &&...p_args) { return F(const_cast<C &>(p_self), std::forward<P>(p_args)...); }
+};
+
+/// Runs a `String` operation on a `StringName` receiver: the name's text is
+/// copied into a `String` (shared, not re-encoded) and the name never
+/// changes. Used for every `StringName` method but `hash`.
+template <class Op>
+struct BuiltinOnStringName {
+	using Self = StringName;
+	using Ret = typename Op::Ret;
+	using Args = typename Op::Args;
+	static constexpr bool HAS_SELF = true;
+	template <class... P>
+	_FORCE_INLINE_ static Ret invoke(const StringName &p_self, P &&...p_args) { return Op::invoke(String(p_self), std::forward<P>(p_args)...); }
+};
+
+/// An object result: declared as `Object`, stored as a `Variant` holding the
+/// object (a counted object gains a reference; one being freed gives a null
+/// object), and as the plain pointer in the pointer form.
+struct BuiltinObjectResult {
+	Object *object = nullptr;
+	BuiltinObjectResult(Object *p_object) :
+			object(p_object) {}
+};
+template <>
+struct BuiltinRet<Object *> {
+	using Stored = BuiltinObjectResult;
+	static constexpr Variant::Type TYPE = Variant::OBJECT;
+};
+inline void builtin_store_generic(Variant &r_ret, const BuiltinObjectResult &p_value) {
+	r_ret = Variant(p_value.object);
+}
+inline void builtin_store_validated(Variant &r_ret, const BuiltinObjectResult &p_value) {
+	r_ret = Variant(p_value.object);
+}
+inline void builtin_store_raw(void *r_ret, const BuiltinObjectResult &p_value) {
+	*static_cast<Object **>(r_ret) = p_value.object;
+}
+
+/// The one body of a method taking any number of arguments: it receives
+/// the receiver, every passed argument unconverted, and sets the result and
+/// the call status itself (it may leave either untouched).
+typedef void (*BuiltinVarargBody)(Variant *p_base, const Variant **p_args, int p_argcount, Variant &r_ret, Callable::CallError &r_error);
+
+/// The three forms of a vararg method over its body. `A` are the declared
+/// fixed arguments (before the free ones); with `EVERY_INDEX` the type of
+/// the last fixed argument is answered for every index (`rpc_id`).
+template <BuiltinVarargBody F, Variant::Type TYPE, bool HAS_RETURN, Variant::Type R, bool EVERY_INDEX, Variant::Type... A>
+struct BuiltinVarargSlot {
+	static constexpr int ARGUMENT_COUNT = int(sizeof...(A));
+
+	static Variant::Type argument_type(int p_argument) {
+		if constexpr (sizeof...(A) == 0) {
+			return Variant::NIL;
+		} else {
+			static constexpr Variant::Type types[] = { A... };
+			if (p_argument >= 0 && p_argument < ARGUMENT_COUNT) {
+				return types[p_argument];
+			}
+			return (EVERY_INDEX && p_argument >= 0) ? types[ARGUMENT_COUNT - 1] : Variant::NIL;
+		}
+	}
+
+	static void call(Variant *p_base, const Variant **p_args, int p_argcount, Variant &r_ret, const Vector<Variant> &, Callable::CallError &r_error) {
+		F(p_base, p_args, p_argcount, r_ret, r_error);
+	}
+
+	static void validated_call(Variant *p_base, const Variant **p_args, int p_argcount, Variant *r_ret) {
+		Callable::CallError error;
+		if constexpr (HAS_RETURN) {
+			Variant ret;
+			F(p_base, p_args, p_argcount, ret, error);
+			if (r_ret != nullptr) {
+				*r_ret = ret;
+			}
+		} else {
+			Variant ignored;
+			F(p_base, p_args, p_argcount, ignored, error);
+		}
+	}
+
+	/// Plain values in: the receiver is wrapped in a `Variant` of its type,
+	/// each argument is a `Variant` at its address; the result is written as
+	/// a plain value of the declared type (a `Variant` for any type).
+	static void ptrcall(void *p_base, const void **p_args, void *r_ret, int p_argcount) {
+		using T = typename VariantTypeOf<TYPE>::type;
+		Variant base(*static_cast<const T *>(p_base));
+		const int count = p_argcount < 0 ? 0 : p_argcount;
+		Vector<const Variant *> args;
+		args.resize(count);
+		const Variant **arg_ptrs = args.ptrw();
+		for (int i = 0; i < count; i++) {
+			arg_ptrs[i] = static_cast<const Variant *>(p_args[i]);
+		}
+		Callable::CallError error;
+		Variant ret;
+		F(&base, count ? arg_ptrs : nullptr, count, ret, error);
+		if constexpr (HAS_RETURN) {
+			if constexpr (R == Variant::NIL) {
+				*static_cast<Variant *>(r_ret) = ret;
+			} else {
+				using RT = typename VariantTypeOf<R>::type;
+				*static_cast<RT *>(r_ret) = ret.get_type() == R ? VariantTraits<RT>::get(ret) : RT();
+			}
+		}
+	}
+};
+
+/// Registers one vararg row. `is_vararg` is set and the argument count is
+/// the number of fixed arguments, as the signature hash expects.
+template <BuiltinVarargBody F, Variant::Type TYPE, bool HAS_RETURN, Variant::Type R, bool EVERY_INDEX, Variant::Type... A>
+void builtin_register_vararg(const char *p_name, const Vector<String> &p_argument_names, bool p_const, bool p_static) {
+	using Slot = BuiltinVarargSlot<F, TYPE, HAS_RETURN, R, EVERY_INDEX, A...>;
+	BuiltinMethodInfo info;
+	info.call = &Slot::call;
+	info.validated_call = &Slot::validated_call;
+	info.ptrcall = &Slot::ptrcall;
+	info.argument_names = p_argument_names;
+	info.is_const = p_const;
+	info.is_static = p_static;
+	info.has_return_type = HAS_RETURN;
+	info.is_vararg = true;
+	info.return_type = R;
+	info.argument_count = Slot::ARGUMENT_COUNT;
+	info.get_argument_type = &Slot::argument_type;
+	register_builtin_method(TYPE, p_name, info);
+}

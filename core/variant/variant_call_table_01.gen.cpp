@@ -3,6 +3,7 @@
 //     python3 scripts/generate_variant_methods.py
 
 #include "core/variant/variant_call_math.h"
+#include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
 

@@ -3,6 +3,7 @@
 //     python3 scripts/generate_variant_methods.py
 
 #include "core/variant/variant_call_math.h"
+#include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
 
@@ -77,4 +78,37 @@ void register_builtin_method_chunk_03_1() {
 	builtin_register<BuiltinMember<&Projection::inverse>, Variant::PROJECTION, Variant::PROJECTION>("inverse", Vector<Variant>(), true, false);
 	builtin_register<BuiltinMember<&Projection::get_pixels_per_meter>, Variant::PROJECTION, Variant::INT, Variant::INT>("get_pixels_per_meter", Vector<Variant>(), true, false);
 	builtin_register<BuiltinMember<&Projection::get_lod_multiplier>, Variant::PROJECTION, Variant::FLOAT>("get_lod_multiplier", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::casecmp_to>, Variant::STRING, Variant::INT, Variant::STRING>("casecmp_to", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::nocasecmp_to>, Variant::STRING, Variant::INT, Variant::STRING>("nocasecmp_to", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::naturalcasecmp_to>, Variant::STRING, Variant::INT, Variant::STRING>("naturalcasecmp_to", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::naturalnocasecmp_to>, Variant::STRING, Variant::INT, Variant::STRING>("naturalnocasecmp_to", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::filecasecmp_to>, Variant::STRING, Variant::INT, Variant::STRING>("filecasecmp_to", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::filenocasecmp_to>, Variant::STRING, Variant::INT, Variant::STRING>("filenocasecmp_to", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::length>, Variant::STRING, Variant::INT>("length", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::substr>, Variant::STRING, Variant::STRING, Variant::INT, Variant::INT>("substr", Vector<Variant>{ Variant(int64_t(-1)) }, true, false);
+	builtin_register<BuiltinMember<&String::get_slice>, Variant::STRING, Variant::STRING, Variant::STRING, Variant::INT>("get_slice", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::get_slicec>, Variant::STRING, Variant::STRING, Variant::INT, Variant::INT>("get_slicec", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::get_slice_count>, Variant::STRING, Variant::INT, Variant::STRING>("get_slice_count", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&string_find>, Variant::STRING, Variant::INT, Variant::STRING, Variant::INT>("find", Vector<Variant>{ Variant(int64_t(0)) }, true, false);
+	builtin_register<BuiltinFn<&string_findn>, Variant::STRING, Variant::INT, Variant::STRING, Variant::INT>("findn", Vector<Variant>{ Variant(int64_t(0)) }, true, false);
+	builtin_register<BuiltinMember<&String::count>, Variant::STRING, Variant::INT, Variant::STRING, Variant::INT, Variant::INT>("count", Vector<Variant>{ Variant(int64_t(0)), Variant(int64_t(0)) }, true, false);
+	builtin_register<BuiltinMember<&String::countn>, Variant::STRING, Variant::INT, Variant::STRING, Variant::INT, Variant::INT>("countn", Vector<Variant>{ Variant(int64_t(0)), Variant(int64_t(0)) }, true, false);
+	builtin_register<BuiltinFn<&string_rfind>, Variant::STRING, Variant::INT, Variant::STRING, Variant::INT>("rfind", Vector<Variant>{ Variant(int64_t(-1)) }, true, false);
+	builtin_register<BuiltinMember<&String::rfindn>, Variant::STRING, Variant::INT, Variant::STRING, Variant::INT>("rfindn", Vector<Variant>{ Variant(int64_t(-1)) }, true, false);
+	builtin_register<BuiltinMember<&String::match>, Variant::STRING, Variant::BOOL, Variant::STRING>("match", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::matchn>, Variant::STRING, Variant::BOOL, Variant::STRING>("matchn", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&string_begins_with>, Variant::STRING, Variant::BOOL, Variant::STRING>("begins_with", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&string_ends_with>, Variant::STRING, Variant::BOOL, Variant::STRING>("ends_with", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::is_subsequence_of>, Variant::STRING, Variant::BOOL, Variant::STRING>("is_subsequence_of", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::is_subsequence_ofn>, Variant::STRING, Variant::BOOL, Variant::STRING>("is_subsequence_ofn", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::bigrams>, Variant::STRING, Variant::PACKED_STRING_ARRAY>("bigrams", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::similarity>, Variant::STRING, Variant::FLOAT, Variant::STRING>("similarity", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::format>, Variant::STRING, Variant::STRING, Variant::NIL, Variant::STRING>("format", Vector<Variant>{ Variant(String("{_}")) }, true, false);
+	builtin_register<BuiltinFn<&string_replace>, Variant::STRING, Variant::STRING, Variant::STRING, Variant::STRING>("replace", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::replacen>, Variant::STRING, Variant::STRING, Variant::STRING, Variant::STRING>("replacen", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::replace_char>, Variant::STRING, Variant::STRING, Variant::INT, Variant::INT>("replace_char", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::replace_chars>, Variant::STRING, Variant::STRING, Variant::STRING, Variant::INT>("replace_chars", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::remove_char>, Variant::STRING, Variant::STRING, Variant::INT>("remove_char", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&string_remove_chars>, Variant::STRING, Variant::STRING, Variant::STRING>("remove_chars", Vector<Variant>(), true, false);
+	builtin_register<BuiltinMember<&String::repeat>, Variant::STRING, Variant::STRING, Variant::INT>("repeat", Vector<Variant>(), true, false);
 }

@@ -43,15 +43,54 @@ Vector<E> packed_from_array(const Array &p_array) {
 	return packed;
 }
 
+/// Converts the elements of another packed array: each element is read as
+/// its natural value (int, float, String, vector, colour) and converted as
+/// an `Array` element of that value would be.
+template <class E, class Q>
+Vector<E> packed_from_packed(const Vector<Q> &p_source) {
+	Vector<E> packed;
+	packed.resize(p_source.size());
+	E *w = packed.ptrw();
+	const Q *elements = p_source.ptr();
+	for (int64_t i = 0; i < p_source.size(); i++) {
+		w[i] = element_from<E>(Variant(elements[i]));
+	}
+	return packed;
+}
+
 template <class E>
 Vector<E> packed_from(const Variant &p_value) {
-	if (p_value.get_type() == VariantTraits<Vector<E>>::TYPE) {
+	const Variant::Type type = p_value.get_type();
+	if (type == VariantTraits<Vector<E>>::TYPE) {
 		return VariantTraits<Vector<E>>::get(p_value);
 	}
-	if (p_value.get_type() == Variant::ARRAY) {
+	if (type == Variant::ARRAY) {
 		return packed_from_array<E>(VariantTraits<Array>::get(p_value));
 	}
-	return Vector<E>();
+	switch (type) {
+		case Variant::PACKED_BYTE_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedByteArray>::get(p_value));
+		case Variant::PACKED_INT32_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedInt32Array>::get(p_value));
+		case Variant::PACKED_INT64_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedInt64Array>::get(p_value));
+		case Variant::PACKED_FLOAT32_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedFloat32Array>::get(p_value));
+		case Variant::PACKED_FLOAT64_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedFloat64Array>::get(p_value));
+		case Variant::PACKED_STRING_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedStringArray>::get(p_value));
+		case Variant::PACKED_VECTOR2_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedVector2Array>::get(p_value));
+		case Variant::PACKED_VECTOR3_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedVector3Array>::get(p_value));
+		case Variant::PACKED_COLOR_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedColorArray>::get(p_value));
+		case Variant::PACKED_VECTOR4_ARRAY:
+			return packed_from_packed<E>(VariantTraits<PackedVector4Array>::get(p_value));
+		default:
+			return Vector<E>();
+	}
 }
 
 template <class E>

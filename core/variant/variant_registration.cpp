@@ -2,6 +2,7 @@
 
 #include "core/variant/variant.h"
 #include "core/variant/variant_callable.h"
+#include "core/variant/variant_constants.h"
 #include "core/variant/variant_setget.h"
 
 namespace {
@@ -23,6 +24,7 @@ void register_variant_tables() {
 	register_keyed_accessors();
 	register_ptr_destructors();
 	Variant::register_utility_functions();
+	VariantConstants::register_builtin_constants();
 }
 
 void unregister_variant_tables() {
@@ -30,6 +32,7 @@ void unregister_variant_tables() {
 		return;
 	}
 	tables_registered = false;
+	VariantConstants::unregister_builtin_constants();
 	Variant::unregister_utility_functions();
 	unregister_named_members();
 	Variant::unregister_constructors();

@@ -78,3 +78,89 @@ void BM_Vector3DotPtr(benchmark::State &p_state) {
 BENCHMARK(BM_Vector3DotPtr);
 
 } // namespace
+
+// String.length and Array.push_back: a method of a non-math value type with
+// no argument, and a modifying one with a Variant argument, through the
+// generic call (name lookup included) and the validated form. push_back
+// clears the array every 4096 calls so the growth does not dominate.
+
+namespace {
+
+void BM_StringLengthCallp(benchmark::State &p_state) {
+	ensure_tables();
+	Variant base = String("The quick brown fox");
+	const StringName method("length");
+	Variant result;
+	Callable::CallError error;
+	for (auto _ : p_state) {
+		base.callp(method, nullptr, 0, result, error);
+		benchmark::DoNotOptimize(result);
+	}
+}
+BENCHMARK(BM_StringLengthCallp);
+
+void BM_StringLengthValidated(benchmark::State &p_state) {
+	ensure_tables();
+	const Variant::ValidatedBuiltInMethod method = Variant::get_validated_builtin_method(Variant::STRING, "length");
+	Variant base = String("The quick brown fox");
+	Variant result = int64_t(0);
+	for (auto _ : p_state) {
+		method(&base, nullptr, 0, &result);
+		benchmark::DoNotOptimize(result);
+	}
+}
+BENCHMARK(BM_StringLengthValidated);
+
+void BM_ArrayPushBackCallp(benchmark::State &p_state) {
+	ensure_tables();
+	Array array;
+	Variant base = array;
+	const Variant arg = int64_t(7);
+	const Variant *args[] = { &arg };
+	const StringName method("push_back");
+	Variant result;
+	Callable::CallError error;
+	int n = 0;
+	for (auto _ : p_state) {
+		base.callp(method, args, 1, result, error);
+		if (++n == 4096) {
+			n = 0;
+			array.clear();
+		}
+	}
+}
+BENCHMARK(BM_ArrayPushBackCallp);
+
+void BM_ArrayPushBackValidated(benchmark::State &p_state) {
+	ensure_tables();
+	const Variant::ValidatedBuiltInMethod method = Variant::get_validated_builtin_method(Variant::ARRAY, "push_back");
+	Array array;
+	Variant base = array;
+	const Variant arg = int64_t(7);
+	const Variant *args[] = { &arg };
+	int n = 0;
+	for (auto _ : p_state) {
+		method(&base, args, 1, nullptr);
+		if (++n == 4096) {
+			n = 0;
+			array.clear();
+		}
+	}
+}
+BENCHMARK(BM_ArrayPushBackValidated);
+
+void BM_ArrayPushBackDirect(benchmark::State &p_state) {
+	Array array;
+	const Variant arg = int64_t(7);
+	int n = 0;
+	for (auto _ : p_state) {
+		array.push_back(arg);
+		if (++n == 4096) {
+			n = 0;
+			array.clear();
+		}
+	}
+}
+BENCHMARK(BM_ArrayPushBackDirect);
+
+} // namespace

@@ -201,7 +201,7 @@ TEST(Expression, ExecutionFailures) {
 	EXPECT_EQ(execute_error("5[0]"), "Invalid index of type int for base type int");
 	EXPECT_EQ(execute_error("Vector2(1, 2).nope"), "Invalid named index 'nope' for base type Vector2");
 	EXPECT_EQ(execute_error("Vector2('a', [])"), "Invalid arguments to construct 'Vector2'");
-	EXPECT_EQ(execute_error("'abc'.length()"), "On call to 'length':"); // no built-in method table installed
+	EXPECT_EQ(execute_error("'abc'.no_such_method()"), "On call to 'no_such_method':"); // String has no such built-in method
 	EXPECT_EQ(execute_error("foo(1)"), "self can't be used because instance is null (not passed)");
 	// The first failing element stops the array.
 	EXPECT_EQ(execute_error("[1, $3, self]"), "Invalid input 3 (not passed) in expression");

@@ -1,0 +1,63 @@
+"""Built-in methods of Array, in registration order.
+
+Row format: see methods_vector2.py. A "NIL" argument or result is a value
+of any type; a modifying method has the empty kind. Positions are 32-bit
+(helpers of core/variant/variant_call_values.h narrow them); the index of
+`get` and `set` is 64-bit and checked by the method layer.
+"""
+
+TYPES = {
+    "ARRAY": [
+        ("size", [], "INT", "const"),
+        ("is_empty", [], "BOOL", "const"),
+        ("clear", [], "VOID", ""),
+        ("hash", [], "INT", "const"),
+        ("assign", ["ARRAY"], "VOID", ""),
+        ("get", ["INT"], "NIL", "const", {"fn": "array_get"}),
+        ("set", ["INT", "NIL"], "VOID", "", {"fn": "array_set"}),
+        ("push_back", ["NIL"], "VOID", ""),
+        ("push_front", ["NIL"], "VOID", ""),
+        ("append", ["NIL"], "VOID", ""),
+        ("append_array", ["ARRAY"], "VOID", ""),
+        ("resize", ["INT"], "INT", "", {"fn": "array_resize"}),
+        ("insert", ["INT", "NIL"], "INT", "", {"fn": "array_insert"}),
+        ("remove_at", ["INT"], "VOID", "", {"fn": "array_remove_at"}),
+        ("fill", ["NIL"], "VOID", ""),
+        ("erase", ["NIL"], "VOID", ""),
+        ("front", [], "NIL", "const"),
+        ("back", [], "NIL", "const"),
+        ("pick_random", [], "NIL", "const"),
+        ("find", ["NIL", ("INT", "0")], "INT", "const", {"fn": "array_find"}),
+        ("find_custom", ["CALLABLE", ("INT", "0")], "INT", "const", {"fn": "array_find_custom"}),
+        ("rfind", ["NIL", ("INT", "-1")], "INT", "const", {"fn": "array_rfind"}),
+        ("rfind_custom", ["CALLABLE", ("INT", "-1")], "INT", "const", {"fn": "array_rfind_custom"}),
+        ("count", ["NIL"], "INT", "const"),
+        ("has", ["NIL"], "BOOL", "const"),
+        ("pop_back", [], "NIL", ""),
+        ("pop_front", [], "NIL", ""),
+        ("pop_at", ["INT"], "NIL", "", {"fn": "array_pop_at"}),
+        ("sort", [], "VOID", ""),
+        ("sort_custom", ["CALLABLE"], "VOID", ""),
+        ("shuffle", [], "VOID", ""),
+        ("bsearch", ["NIL", ("BOOL", "true")], "INT", "const"),
+        ("bsearch_custom", ["NIL", "CALLABLE", ("BOOL", "true")], "INT", "const"),
+        ("reverse", [], "VOID", ""),
+        ("duplicate", [("BOOL", "false")], "ARRAY", "const"),
+        ("duplicate_deep", [("INT", "1")], "ARRAY", "const"),
+        ("slice", ["INT", ("INT", "2147483647"), ("INT", "1"), ("BOOL", "false")], "ARRAY", "const", {"fn": "array_slice"}),
+        ("filter", ["CALLABLE"], "ARRAY", "const"),
+        ("map", ["CALLABLE"], "ARRAY", "const"),
+        ("reduce", ["CALLABLE", ("NIL", "")], "NIL", "const"),
+        ("any", ["CALLABLE"], "BOOL", "const"),
+        ("all", ["CALLABLE"], "BOOL", "const"),
+        ("max", [], "NIL", "const"),
+        ("min", [], "NIL", "const"),
+        ("is_typed", [], "BOOL", "const"),
+        ("is_same_typed", ["ARRAY"], "BOOL", "const"),
+        ("get_typed_builtin", [], "INT", "const"),
+        ("get_typed_class_name", [], "STRING_NAME", "const"),
+        ("get_typed_script", [], "NIL", "const"),
+        ("make_read_only", [], "VOID", ""),
+        ("is_read_only", [], "BOOL", "const"),
+    ],
+}

@@ -1,0 +1,146 @@
+"""Built-in methods of String and StringName, in registration order.
+
+Row format: see methods_vector2.py. Options used here: {"fn": name} runs a
+helper of core/variant/variant_call_values.h (overloaded members, results
+computed by the method layer); {"member": name} runs a String member of
+another name. StringName has the String rows without the static ones, each
+running the String operation on a String copy of the name (the "wrap"
+option), then its own `hash` (the name's stored hash).
+"""
+
+STRING_ROWS = [
+    ("casecmp_to", ["STRING"], "INT", "const"),
+    ("nocasecmp_to", ["STRING"], "INT", "const"),
+    ("naturalcasecmp_to", ["STRING"], "INT", "const"),
+    ("naturalnocasecmp_to", ["STRING"], "INT", "const"),
+    ("filecasecmp_to", ["STRING"], "INT", "const"),
+    ("filenocasecmp_to", ["STRING"], "INT", "const"),
+    ("length", [], "INT", "const"),
+    ("substr", ["INT", ("INT", "-1")], "STRING", "const"),
+    ("get_slice", ["STRING", "INT"], "STRING", "const"),
+    ("get_slicec", ["INT", "INT"], "STRING", "const"),
+    ("get_slice_count", ["STRING"], "INT", "const"),
+    ("find", ["STRING", ("INT", "0")], "INT", "const", {"fn": "string_find"}),
+    ("findn", ["STRING", ("INT", "0")], "INT", "const", {"fn": "string_findn"}),
+    ("count", ["STRING", ("INT", "0"), ("INT", "0")], "INT", "const"),
+    ("countn", ["STRING", ("INT", "0"), ("INT", "0")], "INT", "const"),
+    ("rfind", ["STRING", ("INT", "-1")], "INT", "const", {"fn": "string_rfind"}),
+    ("rfindn", ["STRING", ("INT", "-1")], "INT", "const"),
+    ("match", ["STRING"], "BOOL", "const"),
+    ("matchn", ["STRING"], "BOOL", "const"),
+    ("begins_with", ["STRING"], "BOOL", "const", {"fn": "string_begins_with"}),
+    ("ends_with", ["STRING"], "BOOL", "const", {"fn": "string_ends_with"}),
+    ("is_subsequence_of", ["STRING"], "BOOL", "const"),
+    ("is_subsequence_ofn", ["STRING"], "BOOL", "const"),
+    ("bigrams", [], "PACKED_STRING_ARRAY", "const"),
+    ("similarity", ["STRING"], "FLOAT", "const"),
+    ("format", ["NIL", ("STRING", '"{_}"')], "STRING", "const"),
+    ("replace", ["STRING", "STRING"], "STRING", "const", {"fn": "string_replace"}),
+    ("replacen", ["STRING", "STRING"], "STRING", "const"),
+    ("replace_char", ["INT", "INT"], "STRING", "const"),
+    ("replace_chars", ["STRING", "INT"], "STRING", "const"),
+    ("remove_char", ["INT"], "STRING", "const"),
+    ("remove_chars", ["STRING"], "STRING", "const", {"fn": "string_remove_chars"}),
+    ("repeat", ["INT"], "STRING", "const"),
+    ("reverse", [], "STRING", "const"),
+    ("insert", ["INT", "STRING"], "STRING", "const"),
+    ("erase", ["INT", ("INT", "1")], "STRING", "const"),
+    ("capitalize", [], "STRING", "const"),
+    ("to_camel_case", [], "STRING", "const"),
+    ("to_pascal_case", [], "STRING", "const"),
+    ("to_snake_case", [], "STRING", "const"),
+    ("to_kebab_case", [], "STRING", "const"),
+    ("split", [("STRING", '""'), ("BOOL", "true"), ("INT", "0")], "PACKED_STRING_ARRAY", "const", {"fn": "string_split"}),
+    ("rsplit", [("STRING", '""'), ("BOOL", "true"), ("INT", "0")], "PACKED_STRING_ARRAY", "const"),
+    ("split_floats", ["STRING", ("BOOL", "true")], "PACKED_FLOAT64_ARRAY", "const"),
+    ("join", ["PACKED_STRING_ARRAY"], "STRING", "const"),
+    ("to_upper", [], "STRING", "const"),
+    ("to_lower", [], "STRING", "const"),
+    ("left", ["INT"], "STRING", "const"),
+    ("right", ["INT"], "STRING", "const"),
+    ("strip_edges", [("BOOL", "true"), ("BOOL", "true")], "STRING", "const"),
+    ("strip_escapes", [], "STRING", "const"),
+    ("lstrip", ["STRING"], "STRING", "const"),
+    ("rstrip", ["STRING"], "STRING", "const"),
+    ("get_extension", [], "STRING", "const"),
+    ("get_basename", [], "STRING", "const"),
+    ("path_join", ["STRING"], "STRING", "const"),
+    ("unicode_at", ["INT"], "INT", "const"),
+    ("indent", ["STRING"], "STRING", "const"),
+    ("dedent", [], "STRING", "const", {"fn": "string_dedent"}),
+    ("hash", [], "INT", "const", {"fn": "string_hash"}),
+    ("md5_text", [], "STRING", "const"),
+    ("sha1_text", [], "STRING", "const"),
+    ("sha256_text", [], "STRING", "const"),
+    ("md5_buffer", [], "PACKED_BYTE_ARRAY", "const"),
+    ("sha1_buffer", [], "PACKED_BYTE_ARRAY", "const"),
+    ("sha256_buffer", [], "PACKED_BYTE_ARRAY", "const"),
+    ("is_empty", [], "BOOL", "const"),
+    ("contains", ["STRING"], "BOOL", "const", {"fn": "string_contains"}),
+    ("containsn", ["STRING"], "BOOL", "const", {"fn": "string_containsn"}),
+    ("is_absolute_path", [], "BOOL", "const"),
+    ("is_relative_path", [], "BOOL", "const"),
+    ("simplify_path", [], "STRING", "const"),
+    ("get_base_dir", [], "STRING", "const"),
+    ("get_file", [], "STRING", "const"),
+    ("xml_escape", [("BOOL", "false")], "STRING", "const"),
+    ("xml_unescape", [], "STRING", "const"),
+    ("uri_encode", [], "STRING", "const"),
+    ("uri_decode", [], "STRING", "const"),
+    ("uri_file_decode", [], "STRING", "const"),
+    ("c_escape", [], "STRING", "const"),
+    ("c_unescape", [], "STRING", "const"),
+    ("json_escape", [], "STRING", "const"),
+    ("validate_node_name", [], "STRING", "const"),
+    ("validate_filename", [], "STRING", "const"),
+    ("is_valid_ascii_identifier", [], "BOOL", "const"),
+    ("is_valid_unicode_identifier", [], "BOOL", "const"),
+    ("is_valid_identifier", [], "BOOL", "const", {"member": "is_valid_ascii_identifier"}),
+    ("is_valid_int", [], "BOOL", "const"),
+    ("is_valid_float", [], "BOOL", "const"),
+    ("is_valid_hex_number", [("BOOL", "false")], "BOOL", "const"),
+    ("is_valid_html_color", [], "BOOL", "const"),
+    ("is_valid_ip_address", [], "BOOL", "const"),
+    ("is_valid_filename", [], "BOOL", "const"),
+    ("to_int", [], "INT", "const", {"fn": "string_to_int"}),
+    ("to_float", [], "FLOAT", "const", {"fn": "string_to_float"}),
+    ("hex_to_int", [], "INT", "const"),
+    ("bin_to_int", [], "INT", "const"),
+    ("lpad", ["INT", ("STRING", '" "')], "STRING", "const"),
+    ("rpad", ["INT", ("STRING", '" "')], "STRING", "const"),
+    ("pad_decimals", ["INT"], "STRING", "const"),
+    ("pad_zeros", ["INT"], "STRING", "const"),
+    ("trim_prefix", ["STRING"], "STRING", "const", {"fn": "string_trim_prefix"}),
+    ("trim_suffix", ["STRING"], "STRING", "const", {"fn": "string_trim_suffix"}),
+    ("to_ascii_buffer", [], "PACKED_BYTE_ARRAY", "const"),
+    ("to_utf8_buffer", [], "PACKED_BYTE_ARRAY", "const"),
+    ("to_utf16_buffer", [], "PACKED_BYTE_ARRAY", "const"),
+    ("to_utf32_buffer", [], "PACKED_BYTE_ARRAY", "const"),
+    ("to_wchar_buffer", [], "PACKED_BYTE_ARRAY", "const"),
+    ("to_multibyte_char_buffer", [("STRING", '""')], "PACKED_BYTE_ARRAY", "const", {"fn": "string_to_multibyte_char_buffer"}),
+    ("hex_decode", [], "PACKED_BYTE_ARRAY", "const"),
+]
+
+STRING_STATIC_ROWS = [
+    ("num_scientific", ["FLOAT"], "STRING", "static", {"fn": "string_num_scientific"}),
+    ("num", ["FLOAT", ("INT", "-1")], "STRING", "static"),
+    ("num_int64", ["INT", ("INT", "10"), ("BOOL", "false")], "STRING", "static"),
+    ("num_uint64", ["INT", ("INT", "10"), ("BOOL", "false")], "STRING", "static"),
+    ("chr", ["INT"], "STRING", "static", {"fn": "string_chr"}),
+    ("humanize_size", ["INT"], "STRING", "static"),
+]
+
+
+def _on_string_name(row):
+    options = dict(row[4]) if len(row) == 5 else {}
+    if "fn" not in options:
+        options["class"] = "String"
+    options["wrap"] = "BuiltinOnStringName"
+    return row[:4] + (options,)
+
+
+TYPES = {
+    "STRING": STRING_ROWS + STRING_STATIC_ROWS,
+    "STRING_NAME": [_on_string_name(row) for row in STRING_ROWS if row[0] != "hash"]
+    + [("hash", [], "INT", "const")],
+}
