@@ -13,4 +13,9 @@ void register_builtin_method_table_chunks() {
 	register_builtin_method_chunk_02_1();
 	register_builtin_method_chunk_03_0();
 	register_builtin_method_chunk_03_1();
+	register_builtin_method_chunk_04_0();
+	register_builtin_method_chunk_04_1();
+	register_builtin_method_chunk_05_0();
+	register_builtin_method_chunk_05_1();
+	register_builtin_method_chunk_06_0();
 }

@@ -14,6 +14,11 @@ void register_builtin_method_chunk_02_0();
 void register_builtin_method_chunk_02_1();
 void register_builtin_method_chunk_03_0();
 void register_builtin_method_chunk_03_1();
+void register_builtin_method_chunk_04_0();
+void register_builtin_method_chunk_04_1();
+void register_builtin_method_chunk_05_0();
+void register_builtin_method_chunk_05_1();
+void register_builtin_method_chunk_06_0();
 
 /// Registers every row of the built-in method tables, in table order.
 void register_builtin_method_table_chunks();

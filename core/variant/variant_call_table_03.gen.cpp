@@ -5,6 +5,7 @@
 #include "core/variant/variant_call_math.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
+#include "core/variant/variant_call_packed.h"
 
 void register_builtin_method_chunk_03_0() {
 	builtin_register<BuiltinStatic<&Basis::looking_at>, Variant::BASIS, Variant::BASIS, Variant::VECTOR3, Variant::VECTOR3, Variant::BOOL>("looking_at", Vector<Variant>{ Variant(Vector3(0, 1, 0)), Variant(bool(false)) }, false, true);
@@ -77,4 +78,37 @@ void register_builtin_method_chunk_03_1() {
 	builtin_register<BuiltinMember<&Projection::inverse>, Variant::PROJECTION, Variant::PROJECTION>("inverse", Vector<Variant>(), true, false);
 	builtin_register<BuiltinMember<&Projection::get_pixels_per_meter>, Variant::PROJECTION, Variant::INT, Variant::INT>("get_pixels_per_meter", Vector<Variant>(), true, false);
 	builtin_register<BuiltinMember<&Projection::get_lod_multiplier>, Variant::PROJECTION, Variant::FLOAT>("get_lod_multiplier", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_get<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("get", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_set<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_size<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_is_empty<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_push_back<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("push_back", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_push_back<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("append", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_append_array<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::PACKED_BYTE_ARRAY>("append_array", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_remove_at<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::INT>("remove_at", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_insert<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT, Variant::INT>("insert", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_fill<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::INT>("fill", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_resize<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("resize", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_clear<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL>("clear", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_has<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("has", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_reverse<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL>("reverse", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_slice<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("slice", Vector<Variant>{ Variant(int64_t(2147483647)) }, true, false);
+	builtin_register<BuiltinFn<&packed_sort<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL>("sort", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_bsearch<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT, Variant::BOOL>("bsearch", Vector<Variant>{ Variant(bool(true)) }, false, false);
+	builtin_register<BuiltinFn<&packed_duplicate<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::PACKED_BYTE_ARRAY>("duplicate", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_find<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT, Variant::INT>("find", Vector<Variant>{ Variant(int64_t(0)) }, true, false);
+	builtin_register<BuiltinFn<&packed_rfind<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT, Variant::INT>("rfind", Vector<Variant>{ Variant(int64_t(-1)) }, true, false);
+	builtin_register<BuiltinFn<&packed_count<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("count", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_erase<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("erase", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_get<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT>("get", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_set<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_size<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_is_empty<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_push_back<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL, Variant::INT>("push_back", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_push_back<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL, Variant::INT>("append", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_append_array<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::PACKED_INT32_ARRAY>("append_array", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_remove_at<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::INT>("remove_at", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_insert<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT, Variant::INT>("insert", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_fill<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::INT>("fill", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_resize<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT>("resize", Vector<Variant>(), false, false);
 }

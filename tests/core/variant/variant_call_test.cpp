@@ -143,6 +143,33 @@ Variant sample(Variant::Type p_type, int p_index) {
 			return Projection(Vector4(1, 0, 0, 0), Vector4(0, 2, 0, 0), Vector4(0, 0, -1.5f, -1), Vector4(0, 0, -2, 0));
 		case Variant::COLOR:
 			return Color(0.25f + f * 0.1f, 0.5f, 0.75f, 1.0f);
+		// Packed arrays: a few elements with a repeat, so searches and sorts
+		// have work; the byte array is long enough for every decoder.
+		case Variant::PACKED_BYTE_ARRAY: {
+			PackedByteArray bytes;
+			for (int i = 0; i < 24; i++) {
+				bytes.push_back(uint8_t(i * 37 + p_index));
+			}
+			return bytes;
+		}
+		case Variant::PACKED_INT32_ARRAY:
+			return PackedInt32Array{ 5, -3, 7 + p_index, 5 };
+		case Variant::PACKED_INT64_ARRAY:
+			return PackedInt64Array{ 5, -3, int64_t(1) << 40, 5 };
+		case Variant::PACKED_FLOAT32_ARRAY:
+			return PackedFloat32Array{ 0.5f, -1.25f, f, 0.5f };
+		case Variant::PACKED_FLOAT64_ARRAY:
+			return PackedFloat64Array{ 0.5, -1.25, double(f), 0.5 };
+		case Variant::PACKED_STRING_ARRAY:
+			return PackedStringArray{ String("b"), String("a"), String("#ff8000"), String("b") };
+		case Variant::PACKED_VECTOR2_ARRAY:
+			return PackedVector2Array{ Vector2(1, 2), Vector2(-1, 0), Vector2(1.5f + f, -2.0f), Vector2(1, 2) };
+		case Variant::PACKED_VECTOR3_ARRAY:
+			return PackedVector3Array{ Vector3(1, 2, 3), Vector3(-1, 0, 0), Vector3(1.0f + f, -2.0f, 0.5f), Vector3(1, 2, 3) };
+		case Variant::PACKED_COLOR_ARRAY:
+			return PackedColorArray{ Color(1, 0, 0, 1), Color(0, 0, 0, 0), Color(0.25f + f * 0.1f, 0.5f, 0.75f, 1.0f), Color(1, 0, 0, 1) };
+		case Variant::PACKED_VECTOR4_ARRAY:
+			return PackedVector4Array{ Vector4(1, 2, 3, 4), Vector4(0, 0, 0, 0), Vector4(1.0f + f, -2.0f, 0.5f, 3.0f), Vector4(1, 2, 3, 4) };
 		default:
 			return Variant();
 	}
@@ -196,15 +223,23 @@ TEST_F(VariantCallTest, ThreeFormsAgree) {
 		ASSERT_EQ(error.error, Callable::CallError::CALL_OK);
 		ASSERT_EQ(generic.get_type() == row.return_type || row.return_type == Variant::NIL, true);
 
+		// Each form gets a fresh receiver: methods that change it must change
+		// it the same way in every form.
 		Variant validated = make_of_type(row.return_type);
-		Variant::get_validated_builtin_method(row.type, name)(&base, ptrs.ptr(), int(ptrs.size()), &validated);
+		Variant validated_base = sample(row.type, 0);
+		Variant::get_validated_builtin_method(row.type, name)(&validated_base, ptrs.ptr(), int(ptrs.size()), &validated);
 		EXPECT_TRUE(validated.hash_compare(generic)) << validated.stringify().utf8().get_data() << " vs " << generic.stringify().utf8().get_data();
+		EXPECT_TRUE(validated_base.hash_compare(base));
 
 		Variant pointer = make_of_type(row.return_type);
-		Variant::get_ptr_builtin_method(row.type, name)(plain(base), raws.ptr(), plain(pointer), int(raws.size()));
+		Variant pointer_base = sample(row.type, 0);
+		Variant::get_ptr_builtin_method(row.type, name)(plain(pointer_base), raws.ptr(), plain(pointer), int(raws.size()));
 		EXPECT_TRUE(pointer.hash_compare(generic)) << pointer.stringify().utf8().get_data() << " vs " << generic.stringify().utf8().get_data();
+		EXPECT_TRUE(pointer_base.hash_compare(base));
 		// Const methods leave the receiver alone.
-		EXPECT_TRUE(base.hash_compare(sample(row.type, 0)));
+		if (row.is_const) {
+			EXPECT_TRUE(base.hash_compare(sample(row.type, 0)));
+		}
 		checked++;
 	}
 	EXPECT_EQ(checked, int(std::size(builtin_method_golden_rows)));
