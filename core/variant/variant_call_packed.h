@@ -234,9 +234,29 @@ void packed_append_array(const Vector<E> &p_self, Vector<E> p_other) {
 	packed_receiver(p_self).append_array(p_other);
 }
 
+/// Removes the element at `p_index`, moving the later ones down. Done here
+/// rather than by the storage's own `remove_at`, whose block move GCC
+/// misjudges for byte elements (a false -Wstringop-overflow in every caller).
+template <class E>
+void packed_remove_index(Vector<E> &p_self, int64_t p_index) {
+	const int64_t size = p_self.size();
+	if (unlikely(p_index < 0 || p_index >= size)) {
+		report_index_error("remove_at", __FILE__, __LINE__, p_index, size, "p_index", "size()");
+		return;
+	}
+	E *w = p_self.ptrw();
+	if (unlikely(w == nullptr)) {
+		return;
+	}
+	for (int64_t i = p_index; i + 1 < size; i++) {
+		w[i] = std::move(w[i + 1]);
+	}
+	p_self.resize(size - 1);
+}
+
 template <class E>
 void packed_remove_at(const Vector<E> &p_self, int64_t p_index) {
-	packed_receiver(p_self).remove_at(p_index);
+	packed_remove_index(packed_receiver(p_self), p_index);
 }
 
 template <class E>
@@ -358,7 +378,7 @@ bool packed_erase(const Vector<E> &p_self, const PackedArg<E> &p_value) {
 	if (index < 0) {
 		return false;
 	}
-	packed_receiver(p_self).remove_at(index);
+	packed_remove_index(packed_receiver(p_self), index);
 	return true;
 }
 
