@@ -12,6 +12,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,57 @@ TEST_F(VariantConstructRulesTest, CallableAndSignalFromObjectAndName) {
 	EXPECT_EQ(s.get_type(), Variant::SIGNAL);
 	EXPECT_EQ(capture.reports.size(), reports);
 	EXPECT_EQ(Variant::get_constructor_argument_type(Variant::CALLABLE, 2, 4), Variant::STRING_NAME);
+}
+
+} // namespace
+
+namespace {
+
+struct MathCase {
+	Variant::Type type;
+	std::vector<Variant> args;
+	Variant expected;
+};
+
+Variant construct_from(Variant::Type p_type, const std::vector<Variant> &p_args) {
+	const Variant *ptrs[8] = {};
+	for (size_t i = 0; i < p_args.size(); i++) {
+		ptrs[i] = &p_args[i];
+	}
+	Variant ret;
+	Callable::CallError error;
+	Variant::construct(p_type, ret, ptrs, int(p_args.size()), error);
+	EXPECT_EQ(error.error, Callable::CallError::CALL_OK);
+	return ret;
+}
+
+TEST_F(VariantConstructRulesTest, MathTypes) {
+	const float h = std::sqrt(0.5f);
+	const MathCase cases[] = {
+		{ Variant::VECTOR2I, { Vector2(-1.7f, 2.9f) }, Vector2i(-1, 2) },
+		{ Variant::VECTOR2, { Vector2i(3, -4) }, Vector2(3, -4) },
+		{ Variant::VECTOR2I, { int64_t(4294967301), int64_t(1) }, Vector2i(5, 1) },
+		{ Variant::RECT2, { 1.0, 2.0, 3.0, 4.0 }, Rect2(1, 2, 3, 4) },
+		{ Variant::RECT2I, { Rect2(0.9f, -0.9f, 2.5f, 2.5f) }, Rect2i(0, 0, 2, 2) },
+		{ Variant::PLANE, { Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0) }, Plane(Vector3(0, 0, 0), 0) },
+		{ Variant::PLANE, { Vector3(0, 2, 0), Vector3(0, 3, 0) }, Plane(Vector3(0, 2, 0), 6) },
+		{ Variant::QUATERNION, { Vector3(0, 0, 0), 1.0 }, Quaternion(0, 0, 0, 0) },
+		{ Variant::QUATERNION, { Vector3(1, 0, 0), Vector3(2, 0, 0) }, Quaternion() },
+		{ Variant::QUATERNION, { Vector3(1, 0, 0), Vector3(-1, 0, 0) }, Quaternion(0, 0, 1, 0) },
+		{ Variant::QUATERNION, { Vector3(1, 0, 0), Vector3(0, 1, 0) }, Quaternion(0, 0, h, h) },
+		{ Variant::BASIS, { Quaternion(0, 0, 0, 2) }, Basis() },
+		{ Variant::VECTOR2, { true, 2.0 }, Vector2(1, 2) },
+		{ Variant::VECTOR2I, { -3.9, int64_t(0) }, Vector2i(-3, 0) },
+	};
+	for (const MathCase &c : cases) {
+		const Variant got = construct_from(c.type, c.args);
+		EXPECT_TRUE(got.hash_compare(c.expected) || (got.get_type() == c.expected.get_type() && got.stringify() == c.expected.stringify()))
+				<< got.stringify().utf8().get_data() << " vs " << c.expected.stringify().utf8().get_data();
+	}
+	const Transform2D t = construct_from(Variant::TRANSFORM2D, { double(Math_PI / 2), Vector2(5, 6) });
+	EXPECT_TRUE(t.columns[0].is_equal_approx(Vector2(0, 1)));
+	EXPECT_TRUE(t.columns[1].is_equal_approx(Vector2(-1, 0)));
+	EXPECT_EQ(t.columns[2], Vector2(5, 6));
 }
 
 } // namespace
