@@ -191,6 +191,14 @@ TEST_F(PackedMethodsTest, ResizeFillReverse) {
 	EXPECT_EQ(PackedColorArray(c)[4], Color(0, 0, 0, 1));
 	call(a, "resize", { int64_t(0) });
 	EXPECT_TRUE(bool(call(a, "is_empty", {})));
+	{
+		// A size no allocation can hold is refused, the array unchanged.
+		ErrorCapture capture;
+		Variant big = PackedVector4Array{ Vector4(1, 2, 3, 4) };
+		EXPECT_EQ(int64_t(call(big, "resize", { int64_t(1) << 61 })), int64_t(ERR_OUT_OF_MEMORY));
+		EXPECT_EQ(PackedVector4Array(big).size(), 1);
+		EXPECT_FALSE(capture.reports.empty());
+	}
 
 	struct Case {
 		PackedInt32Array in, out;
