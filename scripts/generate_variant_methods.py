@@ -56,6 +56,11 @@ ROWS_FILES = [
     "methods_array.py",
 ]
 
+# The packed arrays: one template list of the shared methods for all ten,
+# then PackedByteArray's own (core/variant/variant_call_packed.h).
+ROWS_FILES += ["methods_packed.py", "methods_packed_byte.py"]
+EXTRA_INCLUDES = ["core/variant/variant_call_packed.h"]
+
 # Variant::Type names, in enum order, with the C++ type each holds.
 TYPES = [
     ("NIL", "Variant"), ("BOOL", "bool"), ("INT", "int64_t"), ("FLOAT", "double"), ("STRING", "String"),
@@ -97,8 +102,8 @@ class Row:
                 if self.defaults:
                     sys.exit(f"{source}: {owner}.{self.name}: a default on a non-trailing argument")
                 self.arg_types.append(arg)
-        flags = set(f for f in kind.split("+") if f)  # "" for a modifying method
-        if not flags <= {"const", "static", "vararg"}:
+        flags = set(f for f in kind.split("+") if f)  # "" (or "modifying") for a modifying method
+        if not flags <= {"const", "static", "vararg", "modifying"}:
             sys.exit(f"{source}: {owner}.{self.name}: unknown kind {kind}")
         self.is_const = "const" in flags
         self.is_static = "static" in flags
@@ -213,6 +218,7 @@ def main():
         part = rows[index * PER_FILE:(index + 1) * PER_FILE]
         lines = [HEADER, '#include "core/variant/variant_call_math.h"', '#include "core/variant/variant_call_values.h"', '#include "core/variant/variant_call_slot.h"',
                  '#include "core/variant/variant_call_table.gen.h"', ""]
+        lines[-1:-1] = [f'#include "{h}"' for h in EXTRA_INCLUDES]
         for start in range(0, len(part), CHUNK):
             name = f"register_builtin_method_chunk_{index:02d}_{start // CHUNK}"
             functions.append(name)

@@ -20,4 +20,9 @@ void register_builtin_method_table_chunks() {
 	register_builtin_method_chunk_06_0();
 	register_builtin_method_chunk_06_1();
 	register_builtin_method_chunk_07_0();
+	register_builtin_method_chunk_07_1();
+	register_builtin_method_chunk_08_0();
+	register_builtin_method_chunk_08_1();
+	register_builtin_method_chunk_09_0();
+	register_builtin_method_chunk_09_1();
 }

@@ -21,6 +21,11 @@ void register_builtin_method_chunk_05_1();
 void register_builtin_method_chunk_06_0();
 void register_builtin_method_chunk_06_1();
 void register_builtin_method_chunk_07_0();
+void register_builtin_method_chunk_07_1();
+void register_builtin_method_chunk_08_0();
+void register_builtin_method_chunk_08_1();
+void register_builtin_method_chunk_09_0();
+void register_builtin_method_chunk_09_1();
 
 /// Registers every row of the built-in method tables, in table order.
 void register_builtin_method_table_chunks();

@@ -6,6 +6,7 @@
 #include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
+#include "core/variant/variant_call_packed.h"
 
 void register_builtin_method_chunk_00_0() {
 	builtin_register<BuiltinMember<&Vector2::angle>, Variant::VECTOR2, Variant::FLOAT>("angle", Vector<Variant>(), true, false);

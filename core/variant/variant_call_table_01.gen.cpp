@@ -6,6 +6,7 @@
 #include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
+#include "core/variant/variant_call_packed.h"
 
 void register_builtin_method_chunk_01_0() {
 	builtin_register<BuiltinMember<&Vector3::distance_squared_to>, Variant::VECTOR3, Variant::FLOAT, Variant::VECTOR3>("distance_squared_to", Vector<Variant>(), true, false);

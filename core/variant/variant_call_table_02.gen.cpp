@@ -6,6 +6,7 @@
 #include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
+#include "core/variant/variant_call_packed.h"
 
 void register_builtin_method_chunk_02_0() {
 	builtin_register<BuiltinFn<&vector4i_min>, Variant::VECTOR4I, Variant::VECTOR4I, Variant::VECTOR4I>("min", Vector<Variant>(), true, false);

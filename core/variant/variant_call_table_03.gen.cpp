@@ -6,6 +6,7 @@
 #include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
+#include "core/variant/variant_call_packed.h"
 
 void register_builtin_method_chunk_03_0() {
 	builtin_register<BuiltinStatic<&Basis::looking_at>, Variant::BASIS, Variant::BASIS, Variant::VECTOR3, Variant::VECTOR3, Variant::BOOL>("looking_at", Vector<Variant>{ Variant(Vector3(0, 1, 0)), Variant(bool(false)) }, false, true);

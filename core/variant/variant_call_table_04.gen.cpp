@@ -6,6 +6,7 @@
 #include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
+#include "core/variant/variant_call_packed.h"
 
 void register_builtin_method_chunk_04_0() {
 	builtin_register<BuiltinMember<&String::reverse>, Variant::STRING, Variant::STRING>("reverse", Vector<Variant>(), true, false);

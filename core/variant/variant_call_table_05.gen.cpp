@@ -6,6 +6,7 @@
 #include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
+#include "core/variant/variant_call_packed.h"
 
 void register_builtin_method_chunk_05_0() {
 	builtin_register<BuiltinOnStringName<BuiltinMember<&String::match>>, Variant::STRING_NAME, Variant::BOOL, Variant::STRING>("match", Vector<Variant>(), true, false);

@@ -6,6 +6,7 @@
 #include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
+#include "core/variant/variant_call_packed.h"
 
 void register_builtin_method_chunk_06_0() {
 	builtin_register<BuiltinMember<&NodePath::get_subname>, Variant::NODE_PATH, Variant::STRING_NAME, Variant::INT>("get_subname", Vector<Variant>(), true, false);

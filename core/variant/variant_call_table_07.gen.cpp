@@ -6,6 +6,7 @@
 #include "core/variant/variant_call_values.h"
 #include "core/variant/variant_call_slot.h"
 #include "core/variant/variant_call_table.gen.h"
+#include "core/variant/variant_call_packed.h"
 
 void register_builtin_method_chunk_07_0() {
 	builtin_register<BuiltinMember<&Array::sort_custom>, Variant::ARRAY, Variant::NIL, Variant::CALLABLE>("sort_custom", Vector<Variant>(), false, false);
@@ -30,4 +31,85 @@ void register_builtin_method_chunk_07_0() {
 	builtin_register<BuiltinMember<&Array::get_typed_script>, Variant::ARRAY, Variant::NIL>("get_typed_script", Vector<Variant>(), true, false);
 	builtin_register<BuiltinMember<&Array::make_read_only>, Variant::ARRAY, Variant::NIL>("make_read_only", Vector<Variant>(), false, false);
 	builtin_register<BuiltinMember<&Array::is_read_only>, Variant::ARRAY, Variant::BOOL>("is_read_only", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_get<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("get", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_set<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_size<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_is_empty<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_push_back<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("push_back", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_push_back<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("append", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_append_array<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::PACKED_BYTE_ARRAY>("append_array", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_remove_at<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::INT>("remove_at", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_insert<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT, Variant::INT>("insert", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_fill<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::INT>("fill", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_resize<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("resize", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_clear<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL>("clear", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_has<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("has", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_reverse<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL>("reverse", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_slice<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("slice", Vector<Variant>{ Variant(int64_t(2147483647)) }, true, false);
+	builtin_register<BuiltinFn<&packed_sort<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL>("sort", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_bsearch<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT, Variant::BOOL>("bsearch", Vector<Variant>{ Variant(bool(true)) }, false, false);
+	builtin_register<BuiltinFn<&packed_duplicate<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::PACKED_BYTE_ARRAY>("duplicate", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_find<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT, Variant::INT>("find", Vector<Variant>{ Variant(int64_t(0)) }, true, false);
+	builtin_register<BuiltinFn<&packed_rfind<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT, Variant::INT>("rfind", Vector<Variant>{ Variant(int64_t(-1)) }, true, false);
+	builtin_register<BuiltinFn<&packed_count<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("count", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_erase<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("erase", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_get<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT>("get", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_set<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_size<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_is_empty<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_push_back<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL, Variant::INT>("push_back", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_push_back<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL, Variant::INT>("append", Vector<Variant>(), false, false);
+}
+
+void register_builtin_method_chunk_07_1() {
+	builtin_register<BuiltinFn<&packed_append_array<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::PACKED_INT32_ARRAY>("append_array", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_remove_at<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::INT>("remove_at", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_insert<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT, Variant::INT>("insert", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_fill<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::INT>("fill", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_resize<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT>("resize", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_clear<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL>("clear", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_has<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL, Variant::INT>("has", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_reverse<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL>("reverse", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_slice<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT>("slice", Vector<Variant>{ Variant(int64_t(2147483647)) }, true, false);
+	builtin_register<BuiltinFn<&packed_to_byte_array<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::PACKED_BYTE_ARRAY>("to_byte_array", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_sort<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL>("sort", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_bsearch<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT, Variant::BOOL>("bsearch", Vector<Variant>{ Variant(bool(true)) }, false, false);
+	builtin_register<BuiltinFn<&packed_duplicate<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::PACKED_INT32_ARRAY>("duplicate", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_find<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT, Variant::INT>("find", Vector<Variant>{ Variant(int64_t(0)) }, true, false);
+	builtin_register<BuiltinFn<&packed_rfind<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT, Variant::INT>("rfind", Vector<Variant>{ Variant(int64_t(-1)) }, true, false);
+	builtin_register<BuiltinFn<&packed_count<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT>("count", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_erase<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL, Variant::INT>("erase", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_get<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT>("get", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_set<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_size<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_is_empty<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_push_back<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::BOOL, Variant::INT>("push_back", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_push_back<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::BOOL, Variant::INT>("append", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_append_array<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::NIL, Variant::PACKED_INT64_ARRAY>("append_array", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_remove_at<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::NIL, Variant::INT>("remove_at", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_insert<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT, Variant::INT>("insert", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_fill<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::NIL, Variant::INT>("fill", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_resize<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT>("resize", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_clear<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::NIL>("clear", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_has<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::BOOL, Variant::INT>("has", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_reverse<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::NIL>("reverse", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_slice<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT>("slice", Vector<Variant>{ Variant(int64_t(2147483647)) }, true, false);
+	builtin_register<BuiltinFn<&packed_to_byte_array<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::PACKED_BYTE_ARRAY>("to_byte_array", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_sort<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::NIL>("sort", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_bsearch<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT, Variant::BOOL>("bsearch", Vector<Variant>{ Variant(bool(true)) }, false, false);
+	builtin_register<BuiltinFn<&packed_duplicate<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::PACKED_INT64_ARRAY>("duplicate", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_find<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT, Variant::INT>("find", Vector<Variant>{ Variant(int64_t(0)) }, true, false);
+	builtin_register<BuiltinFn<&packed_rfind<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT, Variant::INT>("rfind", Vector<Variant>{ Variant(int64_t(-1)) }, true, false);
+	builtin_register<BuiltinFn<&packed_count<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT>("count", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_erase<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::BOOL, Variant::INT>("erase", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_get<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::FLOAT, Variant::INT>("get", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_set<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::NIL, Variant::INT, Variant::FLOAT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_size<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_is_empty<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
+	builtin_register<BuiltinFn<&packed_push_back<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::BOOL, Variant::FLOAT>("push_back", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_push_back<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::BOOL, Variant::FLOAT>("append", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_append_array<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::NIL, Variant::PACKED_FLOAT32_ARRAY>("append_array", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_remove_at<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::NIL, Variant::INT>("remove_at", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_insert<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::INT, Variant::INT, Variant::FLOAT>("insert", Vector<Variant>(), false, false);
+	builtin_register<BuiltinFn<&packed_fill<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::NIL, Variant::FLOAT>("fill", Vector<Variant>(), false, false);
 }

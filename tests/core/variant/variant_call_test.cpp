@@ -147,6 +147,33 @@ Variant sample(Variant::Type p_type, int p_index) {
 			return Projection(Vector4(1, 0, 0, 0), Vector4(0, 2, 0, 0), Vector4(0, 0, -1.5f, -1), Vector4(0, 0, -2, 0));
 		case Variant::COLOR:
 			return Color(0.25f + f * 0.1f, 0.5f, 0.75f, 1.0f);
+		// Packed arrays: a few elements with a repeat, so searches and sorts
+		// have work; the byte array is long enough for every decoder.
+		case Variant::PACKED_BYTE_ARRAY: {
+			PackedByteArray bytes;
+			for (int i = 0; i < 24; i++) {
+				bytes.push_back(uint8_t(i * 37 + p_index));
+			}
+			return bytes;
+		}
+		case Variant::PACKED_INT32_ARRAY:
+			return PackedInt32Array{ 5, -3, 7 + p_index, 5 };
+		case Variant::PACKED_INT64_ARRAY:
+			return PackedInt64Array{ 5, -3, int64_t(1) << 40, 5 };
+		case Variant::PACKED_FLOAT32_ARRAY:
+			return PackedFloat32Array{ 0.5f, -1.25f, f, 0.5f };
+		case Variant::PACKED_FLOAT64_ARRAY:
+			return PackedFloat64Array{ 0.5, -1.25, double(f), 0.5 };
+		case Variant::PACKED_STRING_ARRAY:
+			return PackedStringArray{ String("b"), String("a"), String("#ff8000"), String("b") };
+		case Variant::PACKED_VECTOR2_ARRAY:
+			return PackedVector2Array{ Vector2(1, 2), Vector2(-1, 0), Vector2(1.5f + f, -2.0f), Vector2(1, 2) };
+		case Variant::PACKED_VECTOR3_ARRAY:
+			return PackedVector3Array{ Vector3(1, 2, 3), Vector3(-1, 0, 0), Vector3(1.0f + f, -2.0f, 0.5f), Vector3(1, 2, 3) };
+		case Variant::PACKED_COLOR_ARRAY:
+			return PackedColorArray{ Color(1, 0, 0, 1), Color(0, 0, 0, 0), Color(0.25f + f * 0.1f, 0.5f, 0.75f, 1.0f), Color(1, 0, 0, 1) };
+		case Variant::PACKED_VECTOR4_ARRAY:
+			return PackedVector4Array{ Vector4(1, 2, 3, 4), Vector4(0, 0, 0, 0), Vector4(1.0f + f, -2.0f, 0.5f, 3.0f), Vector4(1, 2, 3, 4) };
 		default:
 			return Variant();
 	}
