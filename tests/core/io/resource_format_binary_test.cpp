@@ -167,6 +167,45 @@ TEST(BinaryResourceReaderTest, SubresourcesScriptClassAndBrokenReferences) {
 	ASSERT_EQ(read.reader.internal_resources.size(), 2);
 }
 
+TEST(BinaryResourceReaderTest, SubresourceReferencesResolveInTableOrder) {
+	register_binary_test_classes();
+	ResourceLoader::set_abort_on_missing_resources(false);
+	ReportCapture capture;
+	std::vector<uint8_t> bytes = read_golden("subresources.res");
+	Ref<FileAccessMemory> file;
+	file.instantiate();
+	file->open_custom(bytes.data(), bytes.size());
+	BinaryResourceReader reader;
+	reader.local_path = "res://golden.res";
+	reader.cache_mode = ResourceFormatLoader::CACHE_MODE_IGNORE;
+	float progress = 0;
+	reader.progress = &progress;
+	reader.open(file);
+	ASSERT_EQ(reader.error, OK);
+	const Error err = reader.load();
+	ResourceLoader::set_abort_on_missing_resources(true);
+	ASSERT_EQ(err, OK);
+	EXPECT_EQ(progress, 1.0f);
+	const BinaryTestResource *main = Object::cast_to<BinaryTestResource>(reader.resource.ptr());
+	ASSERT_NE(main, nullptr);
+	const Ref<BinaryTestResource> sub = as_test(main->value("sub"));
+	ASSERT_TRUE(sub.is_valid());
+	EXPECT_EQ(int64_t(sub->value("value")), 42);
+	EXPECT_EQ(sub->get_scene_unique_id(), "Sub_ab12c");
+	EXPECT_EQ(sub->get_path(), "res://golden.res::Sub_ab12c");
+	// A reference to an entry not read yet, and a broken external index, give Nil.
+	EXPECT_EQ(main->value("later").get_type(), Variant::NIL);
+	EXPECT_EQ(main->value("broken").get_type(), Variant::NIL);
+	bool warned_no_cache = false;
+	for (const std::string &e : capture.errors) {
+		warned_no_cache = warned_no_cache || e.find("Couldn't load resource (no cache)") != std::string::npos;
+	}
+	for (const std::string &e : capture.lines) {
+		warned_no_cache = warned_no_cache || e.find("Couldn't load resource (no cache)") != std::string::npos;
+	}
+	EXPECT_TRUE(warned_no_cache);
+}
+
 TEST(BinaryResourceReaderTest, HeaderOnlyOpenStopsAfterTheHeader) {
 	register_binary_test_classes();
 	MemoryRead read(read_golden("subresources.res"), false);

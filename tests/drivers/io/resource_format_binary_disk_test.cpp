@@ -428,6 +428,48 @@ TEST_F(BinaryResourceDiskTest, RenameRelativeDependency) {
 	EXPECT_EQ(read_raw("sub/x.res").substr(0, 4), "RSCC");
 }
 
+TEST_F(BinaryResourceDiskTest, RenameOnOldFormatResavesTheFile) {
+	Ref<BinaryTestResource> dep;
+	dep.instantiate();
+	ASSERT_EQ(ResourceSaver::save(dep, "res://old.res", ResourceSaver::FLAG_CHANGE_PATH), OK);
+	ASSERT_EQ(ResourceSaver::save(dep, "res://new.res", ResourceSaver::FLAG_CHANGE_PATH), OK);
+	ASSERT_EQ(ResourceSaver::save(dep, "res://old.res", ResourceSaver::FLAG_CHANGE_PATH), OK);
+	Ref<BinaryTestResource> main;
+	main.instantiate();
+	main->put("dep", dep);
+	ASSERT_EQ(ResourceSaver::save(main, "res://legacy.res"), OK);
+	std::string bytes = read_raw("legacy.res");
+	bytes[20] = 0; // format version 0
+	write_raw("legacy.res", bytes);
+
+	HashMap<String, String> map;
+	map["res://old.res"] = "res://new.res";
+	ReportCapture capture;
+	ASSERT_EQ(loader->rename_dependencies("res://legacy.res", map), OK);
+	EXPECT_FALSE(exists_raw("legacy.res.depren"));
+	List<String> deps;
+	loader->get_dependencies("res://legacy.res", &deps);
+	ASSERT_EQ(deps.size(), 1);
+	EXPECT_EQ(deps.front()->get(), "res://new.res");
+}
+
+TEST_F(BinaryResourceDiskTest, ReplaceModeRefillsTheCachedObject) {
+	Ref<BinaryTestResource> r;
+	r.instantiate();
+	r->put("v", 1);
+	ASSERT_EQ(ResourceSaver::save(r, "res://replace.res"), OK);
+	Ref<Resource> first = ResourceLoader::load("res://replace.res");
+	ASSERT_TRUE(first.is_valid());
+	r->put("v", 2);
+	ASSERT_EQ(ResourceSaver::save(r, "res://replace.res"), OK);
+	Ref<Resource> again = ResourceLoader::load("res://replace.res", "", ResourceFormatLoader::CACHE_MODE_REUSE);
+	EXPECT_EQ(again.ptr(), first.ptr());
+	EXPECT_EQ(int64_t(Object::cast_to<BinaryTestResource>(again.ptr())->value("v")), 1);
+	Ref<Resource> ignored = ResourceLoader::load("res://replace.res", "", ResourceFormatLoader::CACHE_MODE_IGNORE);
+	EXPECT_NE(ignored.ptr(), first.ptr());
+	EXPECT_EQ(int64_t(Object::cast_to<BinaryTestResource>(ignored.ptr())->value("v")), 2);
+}
+
 TEST_F(BinaryResourceDiskTest, RecognizedExtensions) {
 	ResourceExtensionTable::add("qxres", "Resource");
 	ResourceExtensionTable::add("Tres2", "BinaryTestResource");
