@@ -194,6 +194,10 @@ public:
 
 private:
 	uint64_t id_state = 0;
+	/// Current nesting of arrays and dictionaries in the walk and the
+	/// writer: a container that holds itself would otherwise recurse forever.
+	int find_depth = 0;
+	int write_depth = 0;
 	String _generate_id();
 };
 

@@ -154,13 +154,22 @@ void BinaryResourceWriter::_find_resources(const Variant &p_value, bool p_main) 
 			saved_resources.push_back(res);
 		} break;
 		case Variant::ARRAY: {
+			if (find_depth >= BinaryResourceReader::MAX_NESTING) {
+				return; // Reported by the writer, which writes Nil there.
+			}
+			find_depth++;
 			const Array a = p_value;
 			_find_resources(a.get_typed_script());
 			for (int i = 0; i < a.size(); i++) {
 				_find_resources(a[i]);
 			}
+			find_depth--;
 		} break;
 		case Variant::DICTIONARY: {
+			if (find_depth >= BinaryResourceReader::MAX_NESTING) {
+				return;
+			}
+			find_depth++;
 			const Dictionary d = p_value;
 			_find_resources(d.get_typed_key_script());
 			_find_resources(d.get_typed_value_script());
@@ -169,6 +178,7 @@ void BinaryResourceWriter::_find_resources(const Variant &p_value, bool p_main) 
 				_find_resources(keys[i]);
 				_find_resources(d[keys[i]]);
 			}
+			find_depth--;
 		} break;
 		default:
 			break;
@@ -178,6 +188,13 @@ void BinaryResourceWriter::_find_resources(const Variant &p_value, bool p_main) 
 void BinaryResourceWriter::write_variant(const Ref<FileAccess> &p_file, const Variant &p_value, const ResourceIndexMap &p_resource_map,
 		const ResourceIndexMap &p_external_resources, const HashMap<StringName, int> &p_string_map) {
 	const Ref<FileAccess> &f = p_file;
+	const Variant::Type type = p_value.get_type();
+	if ((type == Variant::ARRAY || type == Variant::DICTIONARY) && write_depth >= BinaryResourceReader::MAX_NESTING) {
+		// Deeper than any reader accepts (or a container that holds itself).
+		ERR_PRINT("Array or dictionary nested too deeply to save (does it contain itself?); Nil is written instead.");
+		f->store_32(TAG_NIL);
+		return;
+	}
 	auto reals = [&](std::initializer_list<real_t> p_values) {
 		for (real_t v : p_values) {
 			f->store_real(v);
@@ -376,18 +393,22 @@ void BinaryResourceWriter::write_variant(const Ref<FileAccess> &p_file, const Va
 			f->store_32(TAG_DICTIONARY);
 			f->store_32(uint32_t(d.size()));
 			const Array keys = d.keys();
+			write_depth++;
 			for (int i = 0; i < keys.size(); i++) {
 				write_variant(f, keys[i], p_resource_map, p_external_resources, p_string_map);
 				write_variant(f, d[keys[i]], p_resource_map, p_external_resources, p_string_map);
 			}
+			write_depth--;
 		} break;
 		case Variant::ARRAY: {
 			const Array a = p_value;
 			f->store_32(TAG_ARRAY);
 			f->store_32(uint32_t(a.size()));
+			write_depth++;
 			for (int i = 0; i < a.size(); i++) {
 				write_variant(f, a[i], p_resource_map, p_external_resources, p_string_map);
 			}
+			write_depth--;
 		} break;
 		case Variant::PACKED_BYTE_ARRAY: {
 			const PackedByteArray a = p_value;

@@ -470,6 +470,30 @@ TEST_F(BinaryResourceDiskTest, ReplaceModeRefillsTheCachedObject) {
 	EXPECT_EQ(int64_t(Object::cast_to<BinaryTestResource>(ignored.ptr())->value("v")), 2);
 }
 
+TEST_F(BinaryResourceDiskTest, ArrayThatHoldsItselfSavesAndLoads) {
+	Array cycle;
+	cycle.push_back(1);
+	cycle.push_back(cycle);
+	Ref<BinaryTestResource> r;
+	r.instantiate();
+	r->put("cycle", cycle);
+	ReportCapture capture;
+	ASSERT_EQ(ResourceSaver::save(r, "res://cycle.res"), OK);
+	EXPECT_FALSE(capture.errors.empty() && capture.lines.empty());
+	r->put("cycle", Variant());
+	cycle.clear(); // break the cycle so the array can be freed
+	Error err = FAILED;
+	Ref<Resource> loaded = ResourceLoader::load("res://cycle.res", "", ResourceFormatLoader::CACHE_MODE_IGNORE, &err);
+	ASSERT_EQ(err, OK);
+	Array level = Object::cast_to<BinaryTestResource>(loaded.ptr())->value("cycle");
+	int depth = 1;
+	while (level.size() == 2 && level[1].get_type() == Variant::ARRAY) {
+		level = level[1];
+		depth++;
+	}
+	EXPECT_EQ(depth, BinaryResourceReader::MAX_NESTING);
+}
+
 TEST_F(BinaryResourceDiskTest, RecognizedExtensions) {
 	ResourceExtensionTable::add("qxres", "Resource");
 	ResourceExtensionTable::add("Tres2", "BinaryTestResource");
