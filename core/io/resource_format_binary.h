@@ -198,6 +198,11 @@ private:
 	/// writer: a container that holds itself would otherwise recurse forever.
 	int find_depth = 0;
 	int write_depth = 0;
+	/// One fresh instance per class, made on demand: a property whose value
+	/// equals the one a new object has is not written.
+	HashMap<StringName, Ref<RefCounted>> default_instances;
+	/// The default value of a property of `p_class` (Nil when unknown).
+	Variant _get_property_default(const StringName &p_class, const StringName &p_property);
 	String _generate_id();
 };
 

@@ -102,6 +102,33 @@ String BinaryResourceWriter::_generate_id() {
 	return String(text);
 }
 
+Variant BinaryResourceWriter::_get_property_default(const StringName &p_class, const StringName &p_property) {
+	bool valid = false;
+	const Variant stored = ClassDB::get_property_default(p_class, p_property, &valid);
+	if (valid) {
+		return stored;
+	}
+	Ref<RefCounted> *instance = default_instances.getptr(p_class);
+	if (instance == nullptr) {
+		Ref<RefCounted> fresh;
+		if (ClassDB::can_instantiate(p_class)) {
+			Object *object = ClassDB::instantiate(p_class);
+			RefCounted *counted = Object::cast_to<RefCounted>(object);
+			if (counted != nullptr) {
+				fresh = Ref<RefCounted>(counted);
+			} else if (object != nullptr) {
+				memdelete(object);
+			}
+		}
+		default_instances.insert(p_class, fresh);
+		instance = default_instances.getptr(p_class);
+	}
+	if (instance->is_null()) {
+		return Variant();
+	}
+	return (*instance)->get(p_property, &valid);
+}
+
 void BinaryResourceWriter::_find_resources(const Variant &p_value, bool p_main) {
 	switch (p_value.get_type()) {
 		case Variant::NODE_PATH: {
@@ -599,9 +626,8 @@ Error BinaryResourceWriter::save(const Ref<Resource> &p_resource, const String &
 				p.value = missing[pi.name];
 			}
 			if (name != "script") {
-				bool has_default = false;
-				const Variant default_value = ClassDB::get_property_default(r->get_class_name(), pi.name, &has_default);
-				if (has_default && default_value.get_type() != Variant::NIL && !(default_value != p.value)) {
+				const Variant default_value = _get_property_default(r->get_class_name(), pi.name);
+				if (default_value.get_type() != Variant::NIL && default_value.get_type() == p.value.get_type() && !(default_value != p.value)) {
 					continue;
 				}
 			}

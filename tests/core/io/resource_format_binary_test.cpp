@@ -248,6 +248,9 @@ TEST(BinaryResourceReaderTest, DamagedFilesFailCleanly) {
 	};
 	std::vector<Case> cases;
 	cases.push_back({ "bad magic", with_u32(good, 0, 0x58525352), ERR_FILE_UNRECOGNIZED });
+	std::vector<uint8_t> bad_container = { 'R', 'S', 'C', 'C' };
+	bad_container.resize(64, 0xEE);
+	cases.push_back({ "compressed container that does not hold together", bad_container, ERR_FILE_CORRUPT });
 	cases.push_back({ "header only", std::vector<uint8_t>(good.begin(), good.begin() + 10), ERR_FILE_CORRUPT });
 	cases.push_back({ "huge string table", with_u32(good, string_count_at, 0x7FFFFFFF), ERR_FILE_CORRUPT });
 	cases.push_back({ "huge type length", with_u32(good, 24, 0xFFFFFFF0), ERR_FILE_CORRUPT });

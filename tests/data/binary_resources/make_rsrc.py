@@ -232,6 +232,28 @@ def dependencies_file():
     return bytes(w.b)
 
 
+def saved_simple_file(big_endian):
+    """Exactly what the saver writes for a BinaryTestResource whose scene id is
+    "main" and whose properties are a = 1, b = "hi", c = Vector2(1, 2),
+    d = 0.1, e = PackedByteArray [7]. The base class's two stored properties
+    enter the string table but are not written: they hold their defaults."""
+    w = Writer(big_endian)
+    header(w, TEST_CLASS, big_endian=big_endian)
+    strings = ["resource_local_to_scene", "resource_name", "a", "b", "c", "d", "e"]
+    slots = tables(w, strings, [], ["local://main"])
+    record = w.pos()
+    w.string(TEST_CLASS)
+    w.u32(5)
+    w.u32(2), w.u32(3), w.i32(1)
+    w.u32(3), w.u32(5), w.string("hi")
+    w.u32(4), w.u32(10), w.f32(1), w.f32(2)
+    w.u32(5), w.u32(41), w.f64(0.1)
+    w.u32(6), w.u32(31), w.u32(1), w.raw(bytes([7, 0, 0, 0]))
+    w.raw(b"RSRC")
+    w.patch_u64(slots[0], record)
+    return bytes(w.b)
+
+
 # A fixed identifier; the test compares against its "uid://" text.
 UID_VALUE = 0x1234567890AB
 
@@ -242,6 +264,8 @@ if __name__ == "__main__":
         "subresources.res": subresources_file(),
         "old_node_path.res": old_node_path_file(),
         "dependencies.res": dependencies_file(),
+        "saved_simple_le.res": saved_simple_file(False),
+        "saved_simple_be.res": saved_simple_file(True),
     }
     for name, data in files.items():
         with open(name, "wb") as out:

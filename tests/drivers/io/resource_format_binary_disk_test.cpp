@@ -151,6 +151,28 @@ INSTANTIATE_TEST_SUITE_P(Flags, BinaryResourceRoundTripTest,
 				SaveFlagsCase{ "compressed_big_endian", ResourceSaver::FLAG_COMPRESS | ResourceSaver::FLAG_SAVE_BIG_ENDIAN }),
 		[](const testing::TestParamInfo<SaveFlagsCase> &p_info) { return std::string(p_info.param.name); });
 
+TEST_F(BinaryResourceDiskTest, SaverBytesMatchTheGoldenLayout) {
+	for (const bool big_endian : { false, true }) {
+		Ref<BinaryTestResource> r;
+		r.instantiate();
+		r->set_scene_unique_id("main");
+		r->put("a", 1);
+		r->put("b", "hi");
+		r->put("c", Vector2(1, 2));
+		r->put("d", 0.1);
+		PackedByteArray bytes;
+		bytes.push_back(7);
+		r->put("e", bytes);
+		BinaryResourceWriter writer;
+		ASSERT_EQ(writer.save(r, path("simple.res"), big_endian ? ResourceSaver::FLAG_SAVE_BIG_ENDIAN : 0), OK);
+		std::ifstream in(std::string(ORMEL_TEST_DATA_DIR) + "/binary_resources/saved_simple_" + (big_endian ? "be" : "le") + ".res",
+				std::ios::binary);
+		const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		ASSERT_FALSE(golden.empty());
+		EXPECT_EQ(read_raw("simple.res"), golden) << (big_endian ? "big-endian" : "little-endian");
+	}
+}
+
 TEST_F(BinaryResourceDiskTest, CanonicalNumberTags) {
 	Ref<BinaryTestResource> r;
 	r.instantiate();
