@@ -28,6 +28,7 @@
 #include "core/io/image_format_loader_extension.h"
 #include "core/io/image_loader.h"
 #include "core/io/register_core_resource_classes.h"
+#include "core/io/resource_format_binary.h"
 #include "core/io/register_resource_loader_types.h"
 #include "core/io/resource.h"
 #include "core/io/resource_cache.h"
@@ -211,7 +212,9 @@ void register_core_types() {
 	register_variant_tables();
 	CoreNames::create();
 
-	// The binary resource loader and saver are installed here once they exist.
+	// The binary resource format ("RSRC"/"RSCC") comes first: it is the
+	// default saver for ".res" and the loader every other format falls back behind.
+	register_binary_resource_types();
 
 	register_classes_before_formats(true);
 
@@ -320,6 +323,7 @@ void unregister_core_types() {
 	unregister_resource_loader_types();
 	unregister_core_io_glue();
 	unregister_core_resource_classes();
+	unregister_binary_resource_types();
 
 	delete_owned(time_singleton);
 

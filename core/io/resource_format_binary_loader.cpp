@@ -5,8 +5,8 @@
 #include "core/io/file_access_compressed.h"
 #include "core/io/resource_extension_table.h"
 #include "core/io/resource_format_binary.h"
+#include "core/io/resource_loader.h"
 #include "core/io/resource_format_binary_layout.h"
-#include "core/io/resource_path_localizer.h"
 #include "core/io/resource_uid.h"
 #include "core/object/class_db.h"
 #include "core/string/vformat.h"
@@ -131,7 +131,7 @@ Ref<Resource> ResourceFormatLoaderBinary::load(const String &p_path, const Strin
 	map_cache_mode(p_cache_mode, &loader.cache_mode, &loader.external_cache_mode);
 	loader.use_sub_threads = p_use_sub_threads;
 	loader.progress = r_progress;
-	loader.local_path = localize_resource_path(p_original_path.is_empty() ? p_path : p_original_path);
+	loader.local_path = ResourceLoader::localize_path(p_original_path.is_empty() ? p_path : p_original_path);
 	loader.open(f);
 	if (loader.error != OK) {
 		if (r_error) {
@@ -223,7 +223,7 @@ int64_t ResourceFormatLoaderBinary::get_resource_uid(const String &p_path) const
 		return ResourceUID::INVALID_ID;
 	}
 	BinaryResourceReader loader;
-	loader.local_path = localize_resource_path(p_path);
+	loader.local_path = ResourceLoader::localize_path(p_path);
 	loader.open(f, true);
 	if (loader.error != OK) {
 		return ResourceUID::INVALID_ID;
@@ -235,7 +235,7 @@ void ResourceFormatLoaderBinary::get_dependencies(const String &p_path, List<Str
 	Ref<FileAccess> f = FileAccess::open(p_path, FileAccess::READ);
 	ERR_FAIL_COND_MSG(f.is_null(), vformat("Cannot open file '%s'.", p_path));
 	BinaryResourceReader loader;
-	loader.local_path = localize_resource_path(p_path);
+	loader.local_path = ResourceLoader::localize_path(p_path);
 	loader.open(f, false, true);
 	if (loader.error != OK) {
 		return;
@@ -262,7 +262,7 @@ void ResourceFormatLoaderBinary::get_classes_used(const String &p_path, HashSet<
 	Ref<FileAccess> f = FileAccess::open(p_path, FileAccess::READ);
 	ERR_FAIL_COND_MSG(f.is_null(), vformat("Cannot open file '%s'.", p_path));
 	BinaryResourceReader loader;
-	loader.local_path = localize_resource_path(p_path);
+	loader.local_path = ResourceLoader::localize_path(p_path);
 	loader.open(f, false, true);
 	if (loader.error != OK) {
 		return;
@@ -334,7 +334,7 @@ Error ResourceFormatLoaderBinary::rename_dependencies(const String &p_path, cons
 		Ref<FileAccess> again = FileAccess::open(p_path, FileAccess::READ);
 		ERR_FAIL_COND_V_MSG(again.is_null(), ERR_FILE_CANT_OPEN, vformat("Cannot open file '%s'.", p_path));
 		BinaryResourceReader loader;
-		loader.local_path = localize_resource_path(p_path);
+		loader.local_path = ResourceLoader::localize_path(p_path);
 		for (const KeyValue<String, String> &e : p_renames) {
 			loader.dependency_remaps[e.key] = e.value;
 		}

@@ -7,9 +7,9 @@
 #include "core/io/file_access_compressed.h"
 #include "core/io/resource_cache.h"
 #include "core/io/resource_format_binary.h"
+#include "core/io/resource_loader.h"
 #include "core/io/resource_format_binary_layout.h"
 #include "core/io/resource_loader_state.h"
-#include "core/io/resource_path_localizer.h"
 #include "core/io/resource_uid.h"
 #include "core/math/aabb.h"
 #include "core/math/basis.h"
@@ -56,7 +56,7 @@ void swap_elements(uint8_t *p_data, uint64_t p_count, uint32_t p_size) {
 /// Makes a path stored relative to the file's directory a project path.
 String resolve_relative(const String &p_local_path, const String &p_path) {
 	if (p_path.find("://") == -1 && p_path.is_relative_path()) {
-		return localize_resource_path(p_local_path.get_base_dir().path_join(p_path));
+		return ResourceLoader::localize_path(p_local_path.get_base_dir().path_join(p_path));
 	}
 	return p_path;
 }
@@ -759,7 +759,7 @@ Error BinaryResourceReader::load() {
 			p = *remapped;
 		}
 		if (p.find("://") == -1 && p.is_relative_path()) {
-			p = localize_resource_path(local_path.get_base_dir().path_join(entry.path));
+			p = ResourceLoader::localize_path(local_path.get_base_dir().path_join(entry.path));
 		}
 		entry.path = p;
 		entry.load_token = ResourceLoader::_load_start(p, entry.type,

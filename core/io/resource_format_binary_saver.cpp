@@ -6,8 +6,8 @@
 #include "core/io/missing_resource.h"
 #include "core/io/resource_extension_table.h"
 #include "core/io/resource_format_binary.h"
+#include "core/io/resource_loader.h"
 #include "core/io/resource_format_binary_layout.h"
-#include "core/io/resource_path_localizer.h"
 #include "core/io/resource_uid.h"
 #include "core/math/random_pcg.h"
 #include "core/object/class_db.h"
@@ -529,8 +529,8 @@ void BinaryResourceWriter::write_variant(const Ref<FileAccess> &p_file, const Va
 
 Error BinaryResourceWriter::save(const Ref<Resource> &p_resource, const String &p_path, uint32_t p_flags, const String &p_logical_path) {
 	ERR_FAIL_COND_V(p_resource.is_null(), ERR_INVALID_PARAMETER);
-	const String file_path = localize_resource_path(p_path);
-	const String target = p_logical_path.is_empty() ? file_path : localize_resource_path(p_logical_path);
+	const String file_path = ResourceLoader::localize_path(p_path);
+	const String target = p_logical_path.is_empty() ? file_path : ResourceLoader::localize_path(p_logical_path);
 	id_state = uint64_t(target.hash());
 
 	Error err = OK;
@@ -751,7 +751,7 @@ void ResourceFormatSaverBinary::get_recognized_extensions(const Ref<Resource> &p
 }
 
 Error ResourceFormatSaverBinary::set_uid(const String &p_path, int64_t p_uid) {
-	const String local = localize_resource_path(p_path);
+	const String local = ResourceLoader::localize_path(p_path);
 	Ref<FileAccess> f = FileAccess::open(local, FileAccess::READ);
 	ERR_FAIL_COND_V_MSG(f.is_null(), ERR_CANT_OPEN, vformat("Cannot open file '%s'.", local));
 	const String temp_path = local + ".uidren";

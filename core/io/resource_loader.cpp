@@ -146,12 +146,16 @@ String ResourceLoader::_to_local_path(const String &p_path) {
 		}
 	}
 	if (p_path.is_absolute_path()) {
-		// Without project settings there is no project directory to map onto
-		// "res://"; the path is only simplified, as the settings do without one.
-		const ProjectSettings *settings = ProjectSettings::get_singleton();
-		return settings != nullptr ? settings->localize_path(p_path) : p_path.simplify_path();
+		return localize_path(p_path);
 	}
 	return ("res://" + p_path).simplify_path();
+}
+
+String ResourceLoader::localize_path(const String &p_path) {
+	// Without project settings there is no project directory to map onto
+	// "res://"; the path is only simplified, as the settings do without one.
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings != nullptr ? settings->localize_path(p_path) : p_path.simplify_path();
 }
 
 Ref<Resource> ResourceLoader::_load(const String &p_path, const String &p_source_path, const String &p_type_hint,

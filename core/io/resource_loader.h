@@ -185,6 +185,9 @@ public:
 			CacheMode p_cache_mode, Error *r_error, bool p_use_sub_threads, float *r_progress);
 	/// The local path under which tasks and the cache know `p_path`.
 	static String _to_local_path(const String &p_path);
+	/// `p_path` as a "res://" path when it lies in the project (the project
+	/// settings' localisation); only simplified when there are no settings.
+	static String localize_path(const String &p_path);
 	/// Applies the locale remap, identifier resolution and ".remap" redirect.
 	static String _path_remap(const String &p_path, bool *r_translation_remapped = nullptr);
 	/// Starts (or joins) the load of a path; null on failure.

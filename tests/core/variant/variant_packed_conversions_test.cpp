@@ -5,6 +5,7 @@
 #include "core/variant/array.h"
 #include "core/variant/variant.h"
 #include "tests/core/error_capture.h"
+#include "tests/core/variant/variant_tables_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@ Variant convert_to(const Variant &p_source, Variant::Type p_type) {
 }
 
 TEST(VariantPackedConversions, ElementRules) {
+	// Packed-array equality goes through the operator table.
+	ensure_variant_tables();
 	Array mixed;
 	mixed.push_back(Vector2(1, 2));
 	mixed.push_back(String("s"));
@@ -88,6 +91,7 @@ TEST(VariantPackedConversions, ElementRules) {
 }
 
 TEST(VariantPackedConversions, SharingRules) {
+	ensure_variant_tables();
 	// Same packed type: the buffer is shared until written.
 	const PackedInt32Array ints = vec<int32_t>({ 1, 2, 3 });
 	const Variant held = ints;
