@@ -43,6 +43,17 @@ _FORCE_INLINE_ bool key_matches_at(const char32_t *p_text, const K *p_key, int p
 template <bool CASE_INSENSITIVE, typename K>
 int search_forward(const char32_t *p_text, int p_from, int p_end, const K *p_key, int p_key_len) {
 	const int limit = p_end - p_key_len;
+	if constexpr (!CASE_INSENSITIVE) {
+		// Find the key's first unit with a tight scan, then compare the rest:
+		// most positions of a text fail on the first unit.
+		const char32_t first = key_char(p_key[0]);
+		for (int i = p_from; i <= limit; i++) {
+			if (p_text[i] == first && key_matches_at<false>(p_text + i + 1, p_key + 1, p_key_len - 1)) {
+				return i;
+			}
+		}
+		return -1;
+	}
 	for (int i = p_from; i <= limit; i++) {
 		if (key_matches_at<CASE_INSENSITIVE>(p_text + i, p_key, p_key_len)) {
 			return i;
