@@ -177,6 +177,9 @@ bool FileAccessUnix::eof_reached() const {
 int64_t FileAccessUnix::get_buffer(uint8_t *p_dst, uint64_t p_length) const {
 	ERR_FAIL_NULL_V_MSG(f, -1, "File must be opened before use.");
 	ERR_FAIL_COND_V(!p_dst && p_length > 0, -1);
+	if (p_length == 0) {
+		return 0; // as in store_buffer: no null pointer reaches fread
+	}
 	const size_t read = fread(p_dst, 1, size_t(p_length), f);
 	check_errors();
 	return int64_t(read);
@@ -207,6 +210,9 @@ void FileAccessUnix::flush() {
 bool FileAccessUnix::store_buffer(const uint8_t *p_src, uint64_t p_length) {
 	ERR_FAIL_NULL_V_MSG(f, false, "File must be opened before use.");
 	ERR_FAIL_COND_V(!p_src && p_length > 0, false);
+	if (p_length == 0) {
+		return true; // fwrite must not see the null pointer an empty buffer may carry
+	}
 	const size_t written = fwrite(p_src, 1, size_t(p_length), f);
 	check_errors(true);
 	return written == size_t(p_length);
