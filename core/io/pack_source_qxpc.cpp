@@ -194,10 +194,12 @@ Error PackedSourcePCK::mount_file(const Ref<FileAccess> &p_file, const String &p
 		ERR_FAIL_COND_V_MSG(!reader.u32(path_length), ERR_FILE_CORRUPT, "Pack directory is cut short.");
 		ERR_FAIL_COND_V_MSG(uint64_t(path_length) > reader.remaining() || reader.remaining() - path_length < PackFormat::MIN_ENTRY_SIZE - 4,
 				ERR_FILE_CORRUPT, "Pack entry is longer than the directory.");
+		// A zero length is an empty name (refused below as unsafe); the C
+		// string routines must not see the null buffer of an empty vector.
 		name.resize(path_length);
-		ERR_FAIL_COND_V(!reader.bytes(name.ptr(), path_length), ERR_FILE_CORRUPT);
+		ERR_FAIL_COND_V(path_length > 0 && !reader.bytes(name.ptr(), path_length), ERR_FILE_CORRUPT);
 		// The name ends at its first zero byte: the padding is not part of it.
-		const int text_length = int(strnlen(reinterpret_cast<const char *>(name.ptr()), path_length));
+		const int text_length = path_length > 0 ? int(strnlen(reinterpret_cast<const char *>(name.ptr()), path_length)) : 0;
 		ERR_FAIL_COND_V_MSG(entry.path.append_utf8(reinterpret_cast<const char *>(name.ptr()), text_length) != OK, ERR_FILE_CORRUPT,
 				"Pack entry path is not valid UTF-8.");
 		uint64_t offset = 0;

@@ -251,6 +251,7 @@ TEST(PackFormatReader, RefusedPacksLeaveTheRegistryUnchanged) {
 		{ "evil_empty.pck", 0, ERR_FILE_CORRUPT },
 		{ "evil_res_parent.pck", 0, ERR_FILE_CORRUPT },
 		{ "evil_dotdot.pck", 0, ERR_FILE_CORRUPT },
+		{ "zero_length_name.pck", 0, ERR_FILE_CORRUPT }, // found by the fuzzer: an entry name of 0 bytes
 		{ "v3_basic.pck", 16, ERR_INVALID_DATA }, // an offset without magic
 		{ "src/a.txt", 0, ERR_FILE_UNRECOGNIZED },
 	};
