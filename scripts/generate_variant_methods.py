@@ -22,7 +22,8 @@ existing one for the row format), add it to ROWS_FILES, run the script.
 """
 
 import glob
-import importlib.util
+import runpy
+import types
 import os
 import sys
 
@@ -184,9 +185,7 @@ def load_rows():
     rows = []
     for file_name in ROWS_FILES:
         path = os.path.join(TABLE_DIR, file_name)
-        spec = importlib.util.spec_from_file_location(file_name[:-3], path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module = types.SimpleNamespace(**runpy.run_path(path, run_name=file_name[:-3]))
         for owner, raw_rows in module.TYPES.items():
             if owner not in TYPE_INDEX:
                 sys.exit(f"{file_name}: unknown type {owner}")

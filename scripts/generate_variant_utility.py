@@ -13,7 +13,8 @@ files are committed; run this script after editing the table:
     python3 scripts/generate_variant_utility.py
 """
 
-import importlib.util
+import runpy
+import types
 import os
 import sys
 
@@ -32,10 +33,7 @@ KINDS = {"math": "UTILITY_FUNC_TYPE_MATH", "random": "UTILITY_FUNC_TYPE_RANDOM",
 
 
 def load(name, path):
-    module_spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(module_spec)
-    module_spec.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(path, run_name=name))
 
 
 def write(path, text):
