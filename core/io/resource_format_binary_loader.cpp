@@ -5,6 +5,7 @@
 #include "core/io/file_access_compressed.h"
 #include "core/io/resource_extension_table.h"
 #include "core/io/resource_format_binary.h"
+#include "core/io/resource_format_binary_rewrite.h"
 #include "core/io/resource_loader.h"
 #include "core/io/resource_format_binary_layout.h"
 #include "core/io/resource_uid.h"
@@ -289,26 +290,9 @@ Error ResourceFormatLoaderBinary::rename_dependencies(const String &p_path, cons
 	const String temp_path = p_path + ".depren";
 
 	Ref<FileAccess> fw;
-	uint8_t magic[4] = {};
-	f->get_buffer(magic, 4);
-	if (memcmp(magic, "RSCC", 4) == 0) {
-		Ref<FileAccessCompressed> fac;
-		fac.instantiate();
-		const Error err = fac->open_after_magic(f);
-		ERR_FAIL_COND_V_MSG(err != OK, err, vformat("Cannot open file '%s'.", p_path));
-		f = fac;
-		Ref<FileAccessCompressed> facw;
-		facw.instantiate();
-		facw->configure("RSCC", Compression::MODE_ZSTD);
-		const Error werr = facw->reopen(temp_path, FileAccess::WRITE);
-		ERR_FAIL_COND_V_MSG(werr, ERR_FILE_CORRUPT, vformat("Cannot create file '%s.depren'.", p_path));
-		fw = facw;
-	} else if (memcmp(magic, "RSRC", 4) == 0) {
-		fw = FileAccess::open(temp_path, FileAccess::WRITE);
-		ERR_FAIL_COND_V_MSG(fw.is_null(), ERR_CANT_CREATE, vformat("Cannot create file '%s.depren'.", p_path));
-		fw->store_buffer(reinterpret_cast<const uint8_t *>("RSRC"), 4);
-	} else {
-		ERR_FAIL_V_MSG(ERR_FILE_UNRECOGNIZED, vformat("Unrecognized binary resource file '%s'.", p_path));
+	const Error open_err = binary_resource_open_rewrite(p_path, temp_path, f, fw, true);
+	if (open_err != OK) {
+		return open_err;
 	}
 
 	auto abandon = [&](Error p_err) {

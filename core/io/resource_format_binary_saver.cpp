@@ -6,6 +6,7 @@
 #include "core/io/missing_resource.h"
 #include "core/io/resource_extension_table.h"
 #include "core/io/resource_format_binary.h"
+#include "core/io/resource_format_binary_rewrite.h"
 #include "core/io/resource_loader.h"
 #include "core/io/resource_format_binary_layout.h"
 #include "core/io/resource_uid.h"
@@ -756,27 +757,10 @@ Error ResourceFormatSaverBinary::set_uid(const String &p_path, int64_t p_uid) {
 	ERR_FAIL_COND_V_MSG(f.is_null(), ERR_CANT_OPEN, vformat("Cannot open file '%s'.", local));
 	const String temp_path = local + ".uidren";
 
-	uint8_t magic[4] = {};
-	f->get_buffer(magic, 4);
 	Ref<FileAccess> fw;
-	if (memcmp(magic, "RSCC", 4) == 0) {
-		Ref<FileAccessCompressed> fac;
-		fac.instantiate();
-		const Error err = fac->open_after_magic(f);
-		ERR_FAIL_COND_V_MSG(err != OK, err, vformat("Cannot open file '%s'.", local));
-		f = fac;
-		Ref<FileAccessCompressed> facw;
-		facw.instantiate();
-		facw->configure("RSCC", Compression::MODE_ZSTD);
-		const Error werr = facw->reopen(temp_path, FileAccess::WRITE);
-		ERR_FAIL_COND_V_MSG(werr, ERR_FILE_CORRUPT, vformat("Cannot create file '%s.uidren'.", local));
-		fw = facw;
-	} else if (memcmp(magic, "RSRC", 4) == 0) {
-		fw = FileAccess::open(temp_path, FileAccess::WRITE);
-		ERR_FAIL_COND_V_MSG(fw.is_null(), ERR_CANT_CREATE, vformat("Cannot create file '%s.uidren'.", local));
-		fw->store_buffer(reinterpret_cast<const uint8_t *>("RSRC"), 4);
-	} else {
-		return ERR_FILE_UNRECOGNIZED;
+	const Error open_err = binary_resource_open_rewrite(local, temp_path, f, fw, false);
+	if (open_err != OK) {
+		return open_err;
 	}
 	// A failed rewrite never leaves its partial copy behind.
 	auto abandon = [&](Error p_err) {
