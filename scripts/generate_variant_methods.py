@@ -272,11 +272,10 @@ def main():
     counts = {}
     for row in rows:
         counts[row.owner] = counts.get(row.owner, 0) + 1
-    golden.append("/// Methods per type, in enum order of the types that have any.")
+    golden.append("/// Methods per type, every type in enum order (0 for a type without methods).")
     golden.append("inline const std::pair<Variant::Type, int> builtin_method_golden_counts[] = {")
     for name, _ in TYPES:
-        if name in counts:
-            golden.append(f"\t{{ Variant::{name}, {counts[name]} }},")
+        golden.append(f"\t{{ Variant::{name}, {counts.get(name, 0)} }},")
     golden += ["};", ""]
     write(GOLDEN, "\n".join(golden))
     print(f"{len(rows)} methods in {files} files, {len(functions)} chunks")

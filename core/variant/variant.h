@@ -435,6 +435,20 @@ public:
 	/// An `ARRAY` value of a new untyped array of copies of the elements.
 	Variant(const Vector<Variant> &p_values);
 
+	// Vectors of handles, planes and values, read through `operator Array`
+	// (so an `ARRAY` or any packed array; anything else gives an empty
+	// vector). Elements that do not fit give a fixed fallback, never a report.
+
+	/// An `ARRAY` value of a new untyped array holding one `RID` per handle.
+	Variant(const Vector<::RID> &p_rids);
+	/// An `RID` element as is; a live object element through its "get_rid"
+	/// method when that call succeeds with an `RID`; anything else the empty RID.
+	operator Vector<::RID>() const;
+	/// A `PLANE` element as is; anything else the zero plane.
+	operator Vector<Plane>() const;
+	/// Copies of the elements (counted payloads are shared).
+	operator Vector<Variant>() const;
+
 	// Text form (variant_stringify.cpp).
 
 	/// The display text of the value, for people, not for reading back.

@@ -27,6 +27,7 @@
 #include "core/templates/sort_array.h"
 #include "core/templates/vector.h"
 #include "core/variant/packed_arrays.h"
+#include "core/variant/variant_call_packed_byte_views.h"
 #include "core/variant/variant.h"
 
 #include <cstdint>
@@ -85,45 +86,28 @@ template <class E>
 struct PackedLess {
 	_FORCE_INLINE_ bool operator()(const E &p_a, const E &p_b) const { return p_a < p_b; }
 };
-template <>
-struct PackedLess<Vector2> {
-	_FORCE_INLINE_ bool operator()(const Vector2 &p_a, const Vector2 &p_b) const {
-		return p_a.x == p_b.x ? p_a.y < p_b.y : p_a.x < p_b.x;
+/// Component-wise order of a vector or colour with `N` components: the
+/// first component that is not equal decides (a NaN component is never
+/// equal, and never less).
+template <class E, int N>
+struct PackedLessComponents {
+	_FORCE_INLINE_ bool operator()(const E &p_a, const E &p_b) const {
+		for (int i = 0; i < N - 1; i++) {
+			if (p_a[i] != p_b[i]) {
+				return p_a[i] < p_b[i];
+			}
+		}
+		return p_a[N - 1] < p_b[N - 1];
 	}
 };
 template <>
-struct PackedLess<Vector3> {
-	_FORCE_INLINE_ bool operator()(const Vector3 &p_a, const Vector3 &p_b) const {
-		if (p_a.x != p_b.x) {
-			return p_a.x < p_b.x;
-		}
-		return p_a.y == p_b.y ? p_a.z < p_b.z : p_a.y < p_b.y;
-	}
-};
+struct PackedLess<Vector2> : PackedLessComponents<Vector2, 2> {};
 template <>
-struct PackedLess<Vector4> {
-	_FORCE_INLINE_ bool operator()(const Vector4 &p_a, const Vector4 &p_b) const {
-		if (p_a.x != p_b.x) {
-			return p_a.x < p_b.x;
-		}
-		if (p_a.y != p_b.y) {
-			return p_a.y < p_b.y;
-		}
-		return p_a.z == p_b.z ? p_a.w < p_b.w : p_a.z < p_b.z;
-	}
-};
+struct PackedLess<Vector3> : PackedLessComponents<Vector3, 3> {};
 template <>
-struct PackedLess<Color> {
-	_FORCE_INLINE_ bool operator()(const Color &p_a, const Color &p_b) const {
-		if (p_a.r != p_b.r) {
-			return p_a.r < p_b.r;
-		}
-		if (p_a.g != p_b.g) {
-			return p_a.g < p_b.g;
-		}
-		return p_a.b == p_b.b ? p_a.a < p_b.a : p_a.b < p_b.b;
-	}
-};
+struct PackedLess<Vector4> : PackedLessComponents<Vector4, 4> {};
+template <>
+struct PackedLess<Color> : PackedLessComponents<Color, 4> {};
 
 /// True for element types whose order is partial (NaN components): their
 /// sort keeps every scan inside the array even when the order is not
@@ -430,6 +414,10 @@ void packed_sort(const Vector<E> &p_self) {
 /// Changeable at start-up (tests lower it); not thread-safe.
 extern int64_t packed_byte_array_decompress_cap;
 
+// The fixed-width number methods, the byte swappers and the reinterpreters
+// are templates (variant_call_packed_byte_views.h); the rest are plain
+// functions.
+
 String func_PackedByteArray_get_string_from_ascii(const PackedByteArray &p_self);
 String func_PackedByteArray_get_string_from_utf8(const PackedByteArray &p_self);
 String func_PackedByteArray_get_string_from_utf16(const PackedByteArray &p_self);
@@ -442,51 +430,9 @@ PackedByteArray func_PackedByteArray_compress(const PackedByteArray &p_self, int
 PackedByteArray func_PackedByteArray_decompress(const PackedByteArray &p_self, int64_t p_buffer_size, int64_t p_mode);
 PackedByteArray func_PackedByteArray_decompress_dynamic(const PackedByteArray &p_self, int64_t p_max_output_size, int64_t p_mode);
 
-int64_t func_PackedByteArray_decode_u8(const PackedByteArray &p_self, int64_t p_offset);
-int64_t func_PackedByteArray_decode_s8(const PackedByteArray &p_self, int64_t p_offset);
-int64_t func_PackedByteArray_decode_u16(const PackedByteArray &p_self, int64_t p_offset);
-int64_t func_PackedByteArray_decode_s16(const PackedByteArray &p_self, int64_t p_offset);
-int64_t func_PackedByteArray_decode_u32(const PackedByteArray &p_self, int64_t p_offset);
-int64_t func_PackedByteArray_decode_s32(const PackedByteArray &p_self, int64_t p_offset);
-int64_t func_PackedByteArray_decode_u64(const PackedByteArray &p_self, int64_t p_offset);
-int64_t func_PackedByteArray_decode_s64(const PackedByteArray &p_self, int64_t p_offset);
-double func_PackedByteArray_decode_half(const PackedByteArray &p_self, int64_t p_offset);
-double func_PackedByteArray_decode_float(const PackedByteArray &p_self, int64_t p_offset);
-double func_PackedByteArray_decode_double(const PackedByteArray &p_self, int64_t p_offset);
-
 bool func_PackedByteArray_has_encoded_var(const PackedByteArray &p_self, int64_t p_offset, bool p_allow_objects);
 Variant func_PackedByteArray_decode_var(const PackedByteArray &p_self, int64_t p_offset, bool p_allow_objects);
 int64_t func_PackedByteArray_decode_var_size(const PackedByteArray &p_self, int64_t p_offset, bool p_allow_objects);
 
-PackedInt32Array func_PackedByteArray_decode_s32_array(const PackedByteArray &p_self);
-PackedInt64Array func_PackedByteArray_decode_s64_array(const PackedByteArray &p_self);
-PackedFloat32Array func_PackedByteArray_decode_float_array(const PackedByteArray &p_self);
-PackedFloat64Array func_PackedByteArray_decode_double_array(const PackedByteArray &p_self);
-PackedVector2Array func_PackedByteArray_decode_vector2_array(const PackedByteArray &p_self);
-PackedVector3Array func_PackedByteArray_decode_vector3_array(const PackedByteArray &p_self);
-PackedVector4Array func_PackedByteArray_decode_vector4_array(const PackedByteArray &p_self);
-PackedColorArray func_PackedByteArray_decode_color_array(const PackedByteArray &p_self);
-
-void func_PackedByteArray_bswap16(const PackedByteArray &p_self, int64_t p_offset, int64_t p_count);
-void func_PackedByteArray_bswap32(const PackedByteArray &p_self, int64_t p_offset, int64_t p_count);
-void func_PackedByteArray_bswap64(const PackedByteArray &p_self, int64_t p_offset, int64_t p_count);
-
-void func_PackedByteArray_encode_u8(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value);
-void func_PackedByteArray_encode_s8(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value);
-void func_PackedByteArray_encode_u16(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value);
-void func_PackedByteArray_encode_s16(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value);
-void func_PackedByteArray_encode_u32(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value);
-void func_PackedByteArray_encode_s32(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value);
-void func_PackedByteArray_encode_u64(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value);
-void func_PackedByteArray_encode_s64(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value);
-void func_PackedByteArray_encode_half(const PackedByteArray &p_self, int64_t p_offset, double p_value);
-void func_PackedByteArray_encode_float(const PackedByteArray &p_self, int64_t p_offset, double p_value);
-void func_PackedByteArray_encode_double(const PackedByteArray &p_self, int64_t p_offset, double p_value);
 int64_t func_PackedByteArray_encode_var(const PackedByteArray &p_self, int64_t p_offset, const Variant &p_value, bool p_allow_objects);
 
-/// IEEE binary16 bits of `p_value`, rounded to nearest (ties to even) from
-/// the double directly, with subnormals and the sign of zero kept; values
-/// that round past 65504 give infinity, a NaN gives 0x7FFF with its sign.
-uint16_t packed_half_from_double(double p_value);
-/// The exact value of binary16 bits.
-float packed_half_to_float(uint16_t p_half);

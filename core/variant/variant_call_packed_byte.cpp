@@ -1,5 +1,7 @@
-// PackedByteArray's own built-in methods: fixed-width numbers, text, hex,
-// compression, marshalled values, reinterpretation and byte swapping.
+// PackedByteArray's own built-in methods: half-precision conversion, text,
+// hex, compression and marshalled values (the fixed-width numbers, byte
+// swappers and reinterpreters are the templates of
+// variant_call_packed_byte_views.h).
 // Each function is named as its guard reports name it.
 
 #include "core/variant/variant_call_packed.h"
@@ -11,65 +13,16 @@
 #include "core/templates/span.h"
 
 #include <climits>
-#include <cmath>
 #include <string>
 
 int64_t packed_byte_array_decompress_cap = int64_t(256) << 20;
 
 namespace {
 
-/// Little-endian read of `W` bytes.
-template <int W>
-_FORCE_INLINE_ uint64_t read_le(const uint8_t *p_src) {
-	uint64_t v = 0;
-	for (int i = W - 1; i >= 0; i--) {
-		v = (v << 8) | p_src[i];
-	}
-	return v;
-}
-
-/// Little-endian write of the low `W` bytes of `p_value` into the array at
-/// `p_offset` (already checked); the write forks a shared block first.
-template <int W>
-_FORCE_INLINE_ void write_le(const PackedByteArray &p_self, int64_t p_offset, uint64_t p_value) {
-	uint8_t *w = packed_receiver(p_self).ptrw();
-	if (unlikely(w == nullptr)) {
-		return;
-	}
-	for (int i = 0; i < W; i++) {
-		w[p_offset + i] = uint8_t(p_value >> (8 * i));
-	}
-}
-
 /// Byte count of the array as a text reader's `int` length (readers of
 /// 2 GiB and more are cut to what an `int` can hold).
 _FORCE_INLINE_ int reader_length(int64_t p_units) {
 	return p_units > INT_MAX ? INT_MAX : int(p_units);
-}
-
-template <class T>
-Vector<T> reinterpret_bytes(const PackedByteArray &p_self) {
-	Vector<T> dest;
-	const int64_t count = p_self.size() / int64_t(sizeof(T));
-	if (count == 0 || dest.resize(count) != OK) {
-		return dest;
-	}
-	memcpy(static_cast<void *>(dest.ptrw()), p_self.ptr(), size_t(count) * sizeof(T));
-	return dest;
-}
-
-template <int W>
-void swap_units(const PackedByteArray &p_self, int64_t p_offset, int64_t p_count) {
-	uint8_t *w = packed_receiver(p_self).ptrw();
-	if (unlikely(w == nullptr)) {
-		return;
-	}
-	for (int64_t u = 0; u < p_count; u++) {
-		uint8_t *unit = w + p_offset + u * W;
-		for (int i = 0; i < W / 2; i++) {
-			std::swap(unit[i], unit[W - 1 - i]);
-		}
-	}
 }
 
 } // namespace
@@ -260,153 +213,6 @@ PackedByteArray func_PackedByteArray_decompress_dynamic(const PackedByteArray &p
 }
 
 // ---------------------------------------------------------------------------
-// Fixed-width numbers.
-// ---------------------------------------------------------------------------
-
-int64_t func_PackedByteArray_decode_u8(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > int64_t(size) - 1, 0);
-	return int64_t(p_self.ptr()[p_offset]);
-}
-
-int64_t func_PackedByteArray_decode_s8(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > int64_t(size) - 1, 0);
-	return int64_t(int8_t(p_self.ptr()[p_offset]));
-}
-
-int64_t func_PackedByteArray_decode_u16(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > (int64_t(size) - 2), 0);
-	return int64_t(uint16_t(read_le<2>(p_self.ptr() + p_offset)));
-}
-
-int64_t func_PackedByteArray_decode_s16(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > (int64_t(size) - 2), 0);
-	return int64_t(int16_t(read_le<2>(p_self.ptr() + p_offset)));
-}
-
-int64_t func_PackedByteArray_decode_u32(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > (int64_t(size) - 4), 0);
-	return int64_t(uint32_t(read_le<4>(p_self.ptr() + p_offset)));
-}
-
-int64_t func_PackedByteArray_decode_s32(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > (int64_t(size) - 4), 0);
-	return int64_t(int32_t(read_le<4>(p_self.ptr() + p_offset)));
-}
-
-int64_t func_PackedByteArray_decode_u64(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > (int64_t(size) - 8), 0);
-	return int64_t(read_le<8>(p_self.ptr() + p_offset));
-}
-
-int64_t func_PackedByteArray_decode_s64(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > (int64_t(size) - 8), 0);
-	return int64_t(read_le<8>(p_self.ptr() + p_offset));
-}
-
-double func_PackedByteArray_decode_half(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > (int64_t(size) - 2), 0);
-	return double(packed_half_to_float(uint16_t(read_le<2>(p_self.ptr() + p_offset))));
-}
-
-double func_PackedByteArray_decode_float(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > (int64_t(size) - 4), 0);
-	const uint32_t bits = uint32_t(read_le<4>(p_self.ptr() + p_offset));
-	float f;
-	memcpy(&f, &bits, sizeof(f));
-	return double(f);
-}
-
-double func_PackedByteArray_decode_double(const PackedByteArray &p_self, int64_t p_offset) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V(p_offset < 0 || p_offset > (int64_t(size) - 8), 0);
-	const uint64_t bits = read_le<8>(p_self.ptr() + p_offset);
-	double d;
-	memcpy(&d, &bits, sizeof(d));
-	return d;
-}
-
-void func_PackedByteArray_encode_u8(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 1);
-	write_le<1>(p_self, p_offset, uint64_t(p_value));
-}
-
-void func_PackedByteArray_encode_s8(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 1);
-	write_le<1>(p_self, p_offset, uint64_t(p_value));
-}
-
-void func_PackedByteArray_encode_u16(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 2);
-	write_le<2>(p_self, p_offset, uint64_t(p_value));
-}
-
-void func_PackedByteArray_encode_s16(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 2);
-	write_le<2>(p_self, p_offset, uint64_t(p_value));
-}
-
-void func_PackedByteArray_encode_u32(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 4);
-	write_le<4>(p_self, p_offset, uint64_t(p_value));
-}
-
-void func_PackedByteArray_encode_s32(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 4);
-	write_le<4>(p_self, p_offset, uint64_t(p_value));
-}
-
-void func_PackedByteArray_encode_u64(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 8);
-	write_le<8>(p_self, p_offset, uint64_t(p_value));
-}
-
-void func_PackedByteArray_encode_s64(const PackedByteArray &p_self, int64_t p_offset, int64_t p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 8);
-	write_le<8>(p_self, p_offset, uint64_t(p_value));
-}
-
-void func_PackedByteArray_encode_half(const PackedByteArray &p_self, int64_t p_offset, double p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 2);
-	write_le<2>(p_self, p_offset, packed_half_from_double(p_value));
-}
-
-void func_PackedByteArray_encode_float(const PackedByteArray &p_self, int64_t p_offset, double p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 4);
-	const float f = float(p_value);
-	uint32_t bits;
-	memcpy(&bits, &f, sizeof(bits));
-	write_le<4>(p_self, p_offset, bits);
-}
-
-void func_PackedByteArray_encode_double(const PackedByteArray &p_self, int64_t p_offset, double p_value) {
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(size) - 8);
-	uint64_t bits;
-	memcpy(&bits, &p_value, sizeof(bits));
-	write_le<8>(p_self, p_offset, bits);
-}
-
-// ---------------------------------------------------------------------------
 // Marshalled values.
 // ---------------------------------------------------------------------------
 
@@ -461,111 +267,4 @@ int64_t func_PackedByteArray_encode_var(const PackedByteArray &p_self, int64_t p
 		return -1;
 	}
 	return len;
-}
-
-// ---------------------------------------------------------------------------
-// Reinterpretation.
-// ---------------------------------------------------------------------------
-
-#define PACKED_SIZE_PREFIX "PackedByteArray size must be a multiple of "
-
-PackedInt32Array func_PackedByteArray_decode_s32_array(const PackedByteArray &p_self) {
-	PackedInt32Array dest;
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V_MSG(size % sizeof(int32_t), dest, "PackedByteArray size must be a multiple of 4 (size of 32-bit integer) to convert to PackedInt32Array.");
-	return reinterpret_bytes<int32_t>(p_self);
-}
-
-PackedInt64Array func_PackedByteArray_decode_s64_array(const PackedByteArray &p_self) {
-	PackedInt64Array dest;
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V_MSG(size % sizeof(int64_t), dest, "PackedByteArray size must be a multiple of 8 (size of 64-bit integer) to convert to PackedInt64Array.");
-	return reinterpret_bytes<int64_t>(p_self);
-}
-
-PackedFloat32Array func_PackedByteArray_decode_float_array(const PackedByteArray &p_self) {
-	PackedFloat32Array dest;
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V_MSG(size % sizeof(float), dest, "PackedByteArray size must be a multiple of 4 (size of 32-bit float) to convert to PackedFloat32Array.");
-	return reinterpret_bytes<float>(p_self);
-}
-
-PackedFloat64Array func_PackedByteArray_decode_double_array(const PackedByteArray &p_self) {
-	PackedFloat64Array dest;
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V_MSG(size % sizeof(double), dest, "PackedByteArray size must be a multiple of 8 (size of 64-bit double) to convert to PackedFloat64Array.");
-	return reinterpret_bytes<double>(p_self);
-}
-
-PackedVector2Array func_PackedByteArray_decode_vector2_array(const PackedByteArray &p_self) {
-	PackedVector2Array dest;
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V_MSG(size % sizeof(Vector2), dest, String(PACKED_SIZE_PREFIX) + String::num_int64(int64_t(sizeof(Vector2))) + " (size of Vector2) to convert to PackedVector2Array.");
-	return reinterpret_bytes<Vector2>(p_self);
-}
-
-PackedVector3Array func_PackedByteArray_decode_vector3_array(const PackedByteArray &p_self) {
-	PackedVector3Array dest;
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V_MSG(size % sizeof(Vector3), dest, String(PACKED_SIZE_PREFIX) + String::num_int64(int64_t(sizeof(Vector3))) + " (size of Vector3) to convert to PackedVector3Array.");
-	return reinterpret_bytes<Vector3>(p_self);
-}
-
-PackedVector4Array func_PackedByteArray_decode_vector4_array(const PackedByteArray &p_self) {
-	PackedVector4Array dest;
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V_MSG(size % sizeof(Vector4), dest, String(PACKED_SIZE_PREFIX) + String::num_int64(int64_t(sizeof(Vector4))) + " (size of Vector4) to convert to PackedVector4Array.");
-	return reinterpret_bytes<Vector4>(p_self);
-}
-
-PackedColorArray func_PackedByteArray_decode_color_array(const PackedByteArray &p_self) {
-	PackedColorArray dest;
-	const int64_t size = p_self.size();
-	ERR_FAIL_COND_V_MSG(size % sizeof(Color), dest, String(PACKED_SIZE_PREFIX) + String::num_int64(int64_t(sizeof(Color))) + " (size of Color variant) to convert to PackedColorArray.");
-	return reinterpret_bytes<Color>(p_self);
-}
-
-#undef PACKED_SIZE_PREFIX
-
-// ---------------------------------------------------------------------------
-// Byte swapping.
-// ---------------------------------------------------------------------------
-
-void func_PackedByteArray_bswap16(const PackedByteArray &p_self, int64_t p_offset, int64_t p_count) {
-	const int64_t sz = p_self.size();
-	if (sz == 0 || p_count == 0) {
-		return;
-	}
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(sz) - 2);
-	if (p_count < 0) {
-		p_count = (sz - p_offset) / 2;
-	}
-	ERR_FAIL_COND(p_count > floor((sz - p_offset) / 2));
-	swap_units<2>(p_self, p_offset, p_count);
-}
-
-void func_PackedByteArray_bswap32(const PackedByteArray &p_self, int64_t p_offset, int64_t p_count) {
-	const int64_t sz = p_self.size();
-	if (sz == 0 || p_count == 0) {
-		return;
-	}
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(sz) - 4);
-	if (p_count < 0) {
-		p_count = (sz - p_offset) / 4;
-	}
-	ERR_FAIL_COND(p_count > floor((sz - p_offset) / 4));
-	swap_units<4>(p_self, p_offset, p_count);
-}
-
-void func_PackedByteArray_bswap64(const PackedByteArray &p_self, int64_t p_offset, int64_t p_count) {
-	const int64_t sz = p_self.size();
-	if (sz == 0 || p_count == 0) {
-		return;
-	}
-	ERR_FAIL_COND(p_offset < 0 || p_offset > int64_t(sz) - 8);
-	if (p_count < 0) {
-		p_count = (sz - p_offset) / 8;
-	}
-	ERR_FAIL_COND(p_count > floor((sz - p_offset) / 8));
-	swap_units<8>(p_self, p_offset, p_count);
 }

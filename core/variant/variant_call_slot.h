@@ -174,6 +174,19 @@ struct BuiltinFn<F> {
 	_FORCE_INLINE_ static R invoke(const C &p_self, P &&...p_args) { return F(p_self, std::forward<P>(p_args)...); }
 };
 
+/// Marks an operation without result whose generic form leaves the
+/// caller's result `Variant` as it was passed instead of clearing it to Nil
+/// (the element setters `set` of `Array` and of the packed arrays, which
+/// scripts call in tight loops and whose result nobody reads).
+template <class Op>
+struct BuiltinKeepsResult : Op {
+	static constexpr bool KEEPS_RESULT = true;
+};
+
+/// True for operations wrapped in `BuiltinKeepsResult`.
+template <class Op>
+inline constexpr bool builtin_keeps_result = requires { requires Op::KEEPS_RESULT; };
+
 template <class Op, class Args = typename Op::Args>
 struct BuiltinSlot;
 
@@ -209,7 +222,10 @@ struct BuiltinSlot<Op, std::tuple<A...>> {
 
 	template <class... P>
 	_FORCE_INLINE_ static void run_generic(Variant *p_base, Variant &r_ret, P &&...p_args) {
-		if constexpr (!HAS_RETURN) {
+		// Without a result the generic form clears the caller's result first,
+		// so a stale value never passes for one; the validated and pointer
+		// forms leave it alone.
+		if constexpr (!HAS_RETURN && !builtin_keeps_result<Op>) {
 			r_ret = Variant();
 		}
 		auto run = [&]() -> decltype(auto) {
@@ -303,6 +319,23 @@ struct BuiltinSlot<Op, std::tuple<A...>> {
 	}
 };
 
+/// The record of a method made of a slot's forms and argument-type query
+/// (`BuiltinSlot` or `BuiltinVarargSlot`) and the row's flags.
+template <class Slot>
+BuiltinMethodInfo builtin_slot_info(bool p_const, bool p_static, bool p_has_return, Variant::Type p_return_type) {
+	BuiltinMethodInfo info;
+	info.call = &Slot::call;
+	info.validated_call = &Slot::validated_call;
+	info.ptrcall = &Slot::ptrcall;
+	info.is_const = p_const;
+	info.is_static = p_static;
+	info.has_return_type = p_has_return;
+	info.return_type = p_return_type;
+	info.argument_count = Slot::ARGUMENT_COUNT;
+	info.get_argument_type = &Slot::argument_type;
+	return info;
+}
+
 /// Registers one table row. The row's declared return and argument types
 /// must be those the operation's C++ signature gives (checked at compile
 /// time, so the rows and the operations cannot drift apart).
@@ -314,18 +347,8 @@ void builtin_register(const char *p_name, const Vector<Variant> &p_defaults, boo
 	if constexpr (Op::HAS_SELF) {
 		static_assert(VariantTraits<typename Op::Self>::TYPE == TYPE, "The operation's receiver is not the row's type.");
 	}
-	BuiltinMethodInfo info;
-	info.call = &Slot::call;
-	info.validated_call = &Slot::validated_call;
-	info.ptrcall = &Slot::ptrcall;
+	BuiltinMethodInfo info = builtin_slot_info<Slot>(p_const, p_static, Slot::HAS_RETURN, R);
 	info.default_arguments = p_defaults;
-	info.is_const = p_const;
-	info.is_static = p_static;
-	info.has_return_type = Slot::HAS_RETURN;
-	info.is_vararg = false;
-	info.return_type = R;
-	info.argument_count = Slot::ARGUMENT_COUNT;
-	info.get_argument_type = &Slot::argument_type;
 	register_builtin_method(TYPE, p_name, info);
 }
 
@@ -471,17 +494,8 @@ struct BuiltinVarargSlot {
 template <BuiltinVarargBody F, Variant::Type TYPE, bool HAS_RETURN, Variant::Type R, bool EVERY_INDEX, Variant::Type... A>
 void builtin_register_vararg(const char *p_name, const Vector<String> &p_argument_names, bool p_const, bool p_static) {
 	using Slot = BuiltinVarargSlot<F, TYPE, HAS_RETURN, R, EVERY_INDEX, A...>;
-	BuiltinMethodInfo info;
-	info.call = &Slot::call;
-	info.validated_call = &Slot::validated_call;
-	info.ptrcall = &Slot::ptrcall;
+	BuiltinMethodInfo info = builtin_slot_info<Slot>(p_const, p_static, HAS_RETURN, R);
 	info.argument_names = p_argument_names;
-	info.is_const = p_const;
-	info.is_static = p_static;
-	info.has_return_type = HAS_RETURN;
 	info.is_vararg = true;
-	info.return_type = R;
-	info.argument_count = Slot::ARGUMENT_COUNT;
-	info.get_argument_type = &Slot::argument_type;
 	register_builtin_method(TYPE, p_name, info);
 }

@@ -89,7 +89,7 @@ void register_builtin_method_chunk_06_1() {
 	builtin_register<BuiltinMember<&Array::hash>, Variant::ARRAY, Variant::INT>("hash", Vector<Variant>(), true, false);
 	builtin_register<BuiltinMember<&Array::assign>, Variant::ARRAY, Variant::NIL, Variant::ARRAY>("assign", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&array_get>, Variant::ARRAY, Variant::NIL, Variant::INT>("get", Vector<Variant>(), true, false);
-	builtin_register<BuiltinFn<&array_set>, Variant::ARRAY, Variant::NIL, Variant::INT, Variant::NIL>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinKeepsResult<BuiltinFn<&array_set>>, Variant::ARRAY, Variant::NIL, Variant::INT, Variant::NIL>("set", Vector<Variant>(), false, false);
 	builtin_register<BuiltinMember<&Array::push_back>, Variant::ARRAY, Variant::NIL, Variant::NIL>("push_back", Vector<Variant>(), false, false);
 	builtin_register<BuiltinMember<&Array::push_front>, Variant::ARRAY, Variant::NIL, Variant::NIL>("push_front", Vector<Variant>(), false, false);
 	builtin_register<BuiltinMember<&Array::append>, Variant::ARRAY, Variant::NIL, Variant::NIL>("append", Vector<Variant>(), false, false);

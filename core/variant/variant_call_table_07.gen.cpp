@@ -32,7 +32,7 @@ void register_builtin_method_chunk_07_0() {
 	builtin_register<BuiltinMember<&Array::make_read_only>, Variant::ARRAY, Variant::NIL>("make_read_only", Vector<Variant>(), false, false);
 	builtin_register<BuiltinMember<&Array::is_read_only>, Variant::ARRAY, Variant::BOOL>("is_read_only", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_get<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("get", Vector<Variant>(), true, false);
-	builtin_register<BuiltinFn<&packed_set<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinKeepsResult<BuiltinFn<&packed_set<uint8_t>>>, Variant::PACKED_BYTE_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_size<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_is_empty<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_push_back<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("push_back", Vector<Variant>(), false, false);
@@ -54,7 +54,7 @@ void register_builtin_method_chunk_07_0() {
 	builtin_register<BuiltinFn<&packed_count<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::INT, Variant::INT>("count", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_erase<uint8_t>>, Variant::PACKED_BYTE_ARRAY, Variant::BOOL, Variant::INT>("erase", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_get<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT>("get", Vector<Variant>(), true, false);
-	builtin_register<BuiltinFn<&packed_set<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinKeepsResult<BuiltinFn<&packed_set<int32_t>>>, Variant::PACKED_INT32_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_size<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_is_empty<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_push_back<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL, Variant::INT>("push_back", Vector<Variant>(), false, false);
@@ -80,7 +80,7 @@ void register_builtin_method_chunk_07_1() {
 	builtin_register<BuiltinFn<&packed_count<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::INT, Variant::INT>("count", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_erase<int32_t>>, Variant::PACKED_INT32_ARRAY, Variant::BOOL, Variant::INT>("erase", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_get<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT>("get", Vector<Variant>(), true, false);
-	builtin_register<BuiltinFn<&packed_set<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinKeepsResult<BuiltinFn<&packed_set<int64_t>>>, Variant::PACKED_INT64_ARRAY, Variant::NIL, Variant::INT, Variant::INT>("set", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_size<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_is_empty<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_push_back<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::BOOL, Variant::INT>("push_back", Vector<Variant>(), false, false);
@@ -103,7 +103,7 @@ void register_builtin_method_chunk_07_1() {
 	builtin_register<BuiltinFn<&packed_count<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::INT, Variant::INT>("count", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_erase<int64_t>>, Variant::PACKED_INT64_ARRAY, Variant::BOOL, Variant::INT>("erase", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_get<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::FLOAT, Variant::INT>("get", Vector<Variant>(), true, false);
-	builtin_register<BuiltinFn<&packed_set<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::NIL, Variant::INT, Variant::FLOAT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinKeepsResult<BuiltinFn<&packed_set<float>>>, Variant::PACKED_FLOAT32_ARRAY, Variant::NIL, Variant::INT, Variant::FLOAT>("set", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_size<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_is_empty<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_push_back<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::BOOL, Variant::FLOAT>("push_back", Vector<Variant>(), false, false);

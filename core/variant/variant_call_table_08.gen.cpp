@@ -23,7 +23,7 @@ void register_builtin_method_chunk_08_0() {
 	builtin_register<BuiltinFn<&packed_count<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::INT, Variant::FLOAT>("count", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_erase<float>>, Variant::PACKED_FLOAT32_ARRAY, Variant::BOOL, Variant::FLOAT>("erase", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_get<double>>, Variant::PACKED_FLOAT64_ARRAY, Variant::FLOAT, Variant::INT>("get", Vector<Variant>(), true, false);
-	builtin_register<BuiltinFn<&packed_set<double>>, Variant::PACKED_FLOAT64_ARRAY, Variant::NIL, Variant::INT, Variant::FLOAT>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinKeepsResult<BuiltinFn<&packed_set<double>>>, Variant::PACKED_FLOAT64_ARRAY, Variant::NIL, Variant::INT, Variant::FLOAT>("set", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_size<double>>, Variant::PACKED_FLOAT64_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_is_empty<double>>, Variant::PACKED_FLOAT64_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_push_back<double>>, Variant::PACKED_FLOAT64_ARRAY, Variant::BOOL, Variant::FLOAT>("push_back", Vector<Variant>(), false, false);
@@ -46,7 +46,7 @@ void register_builtin_method_chunk_08_0() {
 	builtin_register<BuiltinFn<&packed_count<double>>, Variant::PACKED_FLOAT64_ARRAY, Variant::INT, Variant::FLOAT>("count", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_erase<double>>, Variant::PACKED_FLOAT64_ARRAY, Variant::BOOL, Variant::FLOAT>("erase", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_get<String>>, Variant::PACKED_STRING_ARRAY, Variant::STRING, Variant::INT>("get", Vector<Variant>(), true, false);
-	builtin_register<BuiltinFn<&packed_set<String>>, Variant::PACKED_STRING_ARRAY, Variant::NIL, Variant::INT, Variant::STRING>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinKeepsResult<BuiltinFn<&packed_set<String>>>, Variant::PACKED_STRING_ARRAY, Variant::NIL, Variant::INT, Variant::STRING>("set", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_size<String>>, Variant::PACKED_STRING_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_is_empty<String>>, Variant::PACKED_STRING_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_push_back<String>>, Variant::PACKED_STRING_ARRAY, Variant::BOOL, Variant::STRING>("push_back", Vector<Variant>(), false, false);
@@ -72,7 +72,7 @@ void register_builtin_method_chunk_08_1() {
 	builtin_register<BuiltinFn<&packed_count<String>>, Variant::PACKED_STRING_ARRAY, Variant::INT, Variant::STRING>("count", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_erase<String>>, Variant::PACKED_STRING_ARRAY, Variant::BOOL, Variant::STRING>("erase", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_get<Vector2>>, Variant::PACKED_VECTOR2_ARRAY, Variant::VECTOR2, Variant::INT>("get", Vector<Variant>(), true, false);
-	builtin_register<BuiltinFn<&packed_set<Vector2>>, Variant::PACKED_VECTOR2_ARRAY, Variant::NIL, Variant::INT, Variant::VECTOR2>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinKeepsResult<BuiltinFn<&packed_set<Vector2>>>, Variant::PACKED_VECTOR2_ARRAY, Variant::NIL, Variant::INT, Variant::VECTOR2>("set", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_size<Vector2>>, Variant::PACKED_VECTOR2_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_is_empty<Vector2>>, Variant::PACKED_VECTOR2_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_push_back<Vector2>>, Variant::PACKED_VECTOR2_ARRAY, Variant::BOOL, Variant::VECTOR2>("push_back", Vector<Variant>(), false, false);
@@ -95,7 +95,7 @@ void register_builtin_method_chunk_08_1() {
 	builtin_register<BuiltinFn<&packed_count<Vector2>>, Variant::PACKED_VECTOR2_ARRAY, Variant::INT, Variant::VECTOR2>("count", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_erase<Vector2>>, Variant::PACKED_VECTOR2_ARRAY, Variant::BOOL, Variant::VECTOR2>("erase", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_get<Vector3>>, Variant::PACKED_VECTOR3_ARRAY, Variant::VECTOR3, Variant::INT>("get", Vector<Variant>(), true, false);
-	builtin_register<BuiltinFn<&packed_set<Vector3>>, Variant::PACKED_VECTOR3_ARRAY, Variant::NIL, Variant::INT, Variant::VECTOR3>("set", Vector<Variant>(), false, false);
+	builtin_register<BuiltinKeepsResult<BuiltinFn<&packed_set<Vector3>>>, Variant::PACKED_VECTOR3_ARRAY, Variant::NIL, Variant::INT, Variant::VECTOR3>("set", Vector<Variant>(), false, false);
 	builtin_register<BuiltinFn<&packed_size<Vector3>>, Variant::PACKED_VECTOR3_ARRAY, Variant::INT>("size", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_is_empty<Vector3>>, Variant::PACKED_VECTOR3_ARRAY, Variant::BOOL>("is_empty", Vector<Variant>(), true, false);
 	builtin_register<BuiltinFn<&packed_push_back<Vector3>>, Variant::PACKED_VECTOR3_ARRAY, Variant::BOOL, Variant::VECTOR3>("push_back", Vector<Variant>(), false, false);

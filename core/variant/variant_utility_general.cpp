@@ -8,11 +8,11 @@
 #include "core/object/ref_counted.h"
 #include "core/os/os.h"
 #include "core/string/print_string.h"
+#include "core/templates/rid_owner.h"
 #include "core/variant/variant_parser.h"
 #include "core/variant/variant_traits.h"
 #include "core/variant/variant_utility_bodies.h"
 
-#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -39,11 +39,6 @@ bool require_message(int p_argcount, Callable::CallError &r_error) {
 	r_error.expected = 1;
 	return false;
 }
-
-/// Ids handed out by `rid_allocate_id`. Servers that own resources keep
-/// their own allocators; this counter only serves scripts that need unique
-/// ids of their own. Starts at 1: 0 is the invalid RID.
-std::atomic<uint64_t> rid_id_counter{ 1 };
 
 } // namespace
 
@@ -278,7 +273,9 @@ bool is_instance_valid(const Variant &p_instance) {
 }
 
 int64_t rid_allocate_id() {
-	return int64_t(rid_id_counter.fetch_add(1, std::memory_order_relaxed));
+	// The RID owners' own id source: an id a script makes up never equals
+	// one an owner has handed out or will hand out.
+	return int64_t(RID_AllocBase::_gen_id());
 }
 
 ::RID rid_from_int64(int64_t p_base) {

@@ -14,7 +14,7 @@ TYPES = {
         ("hash", [], "INT", "const"),
         ("assign", ["ARRAY"], "VOID", ""),
         ("get", ["INT"], "NIL", "const", {"fn": "array_get"}),
-        ("set", ["INT", "NIL"], "VOID", "", {"fn": "array_set"}),
+        ("set", ["INT", "NIL"], "VOID", "", {"fn": "array_set", "wrap": "BuiltinKeepsResult"}),
         ("push_back", ["NIL"], "VOID", ""),
         ("push_front", ["NIL"], "VOID", ""),
         ("append", ["NIL"], "VOID", ""),

@@ -60,13 +60,20 @@ def _resolve(t, array, element):
     return {"E": element, "P": array}.get(t, t)
 
 
+# Methods without result whose generic call leaves the caller's result as
+# passed instead of clearing it to Nil.
+KEEPS_RESULT = {"set"}
+
+
 def rows_of(array, cpp_element, element):
     rows = []
     for name, args, ret, kind, op in COMMON:
         if name == "to_byte_array" and array == "PACKED_BYTE_ARRAY":
             continue
-        rows.append((name, [_resolve(a, array, element) for a in args], _resolve(ret, array, element), kind,
-                     {"fn": f"{op}<{cpp_element}>"}))
+        options = {"fn": f"{op}<{cpp_element}>"}
+        if name in KEEPS_RESULT:
+            options["wrap"] = "BuiltinKeepsResult"
+        rows.append((name, [_resolve(a, array, element) for a in args], _resolve(ret, array, element), kind, options))
     return rows
 
 

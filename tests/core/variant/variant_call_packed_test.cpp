@@ -532,6 +532,7 @@ TEST_F(PackedMethodsTest, EncodeEveryWidthRoundTrips) {
 			const Variant args[] = { offset, c.value };
 			const Variant *ptrs[] = { &args[0], &args[1] };
 			v.callp(c.encoder, ptrs, 2, ret, error);
+			EXPECT_TRUE(ret.hash_compare(Variant(int64_t(77)))); // an encoder leaves the result as passed
 			EXPECT_EQ(int64_t(call(v, c.decoder, { offset })), c.read_back);
 			// Only the W bytes changed, and only in this array.
 			const PackedByteArray after = v;
@@ -780,6 +781,44 @@ TEST_F(PackedMethodsTest, Reinterpretation) {
 	Variant empty = PackedByteArray();
 	EXPECT_TRUE(PackedFloat64Array(call(empty, "to_float64_array", {})).is_empty());
 	EXPECT_TRUE(capture.reports.empty());
+}
+
+// Every reinterpreter on a byte count one past a whole number of elements:
+// its own report name, condition and message, and an empty result.
+TEST_F(PackedMethodsTest, ReinterpretationReports) {
+	const struct Case {
+		const char *method;
+		int element_size;
+		const char *function;
+		const char *condition;
+		const char *message;
+	} cases[] = {
+		{ "to_int32_array", 4, "func_PackedByteArray_decode_s32_array", "Condition \"size % sizeof(int32_t)\" is true. Returning: dest", "PackedByteArray size must be a multiple of 4 (size of 32-bit integer) to convert to PackedInt32Array." },
+		{ "to_int64_array", 8, "func_PackedByteArray_decode_s64_array", "Condition \"size % sizeof(int64_t)\" is true. Returning: dest", "PackedByteArray size must be a multiple of 8 (size of 64-bit integer) to convert to PackedInt64Array." },
+		{ "to_float32_array", 4, "func_PackedByteArray_decode_float_array", "Condition \"size % sizeof(float)\" is true. Returning: dest", "PackedByteArray size must be a multiple of 4 (size of 32-bit float) to convert to PackedFloat32Array." },
+		{ "to_float64_array", 8, "func_PackedByteArray_decode_double_array", "Condition \"size % sizeof(double)\" is true. Returning: dest", "PackedByteArray size must be a multiple of 8 (size of 64-bit double) to convert to PackedFloat64Array." },
+		{ "to_vector2_array", 8, "func_PackedByteArray_decode_vector2_array", "Condition \"size % sizeof(Vector2)\" is true. Returning: dest", "PackedByteArray size must be a multiple of 8 (size of Vector2) to convert to PackedVector2Array." },
+		{ "to_vector3_array", 12, "func_PackedByteArray_decode_vector3_array", "Condition \"size % sizeof(Vector3)\" is true. Returning: dest", "PackedByteArray size must be a multiple of 12 (size of Vector3) to convert to PackedVector3Array." },
+		{ "to_vector4_array", 16, "func_PackedByteArray_decode_vector4_array", "Condition \"size % sizeof(Vector4)\" is true. Returning: dest", "PackedByteArray size must be a multiple of 16 (size of Vector4) to convert to PackedVector4Array." },
+		{ "to_color_array", 16, "func_PackedByteArray_decode_color_array", "Condition \"size % sizeof(Color)\" is true. Returning: dest", "PackedByteArray size must be a multiple of 16 (size of Color variant) to convert to PackedColorArray." },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.method);
+		PackedByteArray data;
+		data.resize(2 * c.element_size);
+		Variant whole = data;
+		EXPECT_EQ(Array(call(whole, c.method, {})).size(), 2);
+		data.push_back(0);
+		Variant ragged = data;
+		ErrorCapture capture;
+		const Variant empty = call(ragged, c.method, {});
+		EXPECT_EQ(empty.get_type(), Variant::get_builtin_method_return_type(Variant::PACKED_BYTE_ARRAY, c.method));
+		EXPECT_EQ(Array(empty).size(), 0);
+		ASSERT_EQ(capture.reports.size(), 1u);
+		EXPECT_EQ(capture.reports[0].function, c.function);
+		EXPECT_EQ(capture.reports[0].error, c.condition);
+		EXPECT_EQ(capture.reports[0].message, c.message);
+	}
 }
 
 TEST_F(PackedMethodsTest, ByteSwapping) {

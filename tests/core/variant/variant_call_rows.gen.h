@@ -1024,8 +1024,12 @@ inline const BuiltinMethodGoldenRow builtin_method_golden_rows[] = {
 	{ Variant::PACKED_BYTE_ARRAY, "encode_var", 3, 1, true, Variant::INT, false, false, 2604460497u, { Variant::INT, Variant::NIL, Variant::BOOL }, false },
 };
 
-/// Methods per type, in enum order of the types that have any.
+/// Methods per type, every type in enum order (0 for a type without methods).
 inline const std::pair<Variant::Type, int> builtin_method_golden_counts[] = {
+	{ Variant::NIL, 0 },
+	{ Variant::BOOL, 0 },
+	{ Variant::INT, 0 },
+	{ Variant::FLOAT, 0 },
 	{ Variant::STRING, 116 },
 	{ Variant::VECTOR2, 48 },
 	{ Variant::VECTOR2I, 17 },
@@ -1046,6 +1050,7 @@ inline const std::pair<Variant::Type, int> builtin_method_golden_counts[] = {
 	{ Variant::STRING_NAME, 110 },
 	{ Variant::NODE_PATH, 11 },
 	{ Variant::RID, 2 },
+	{ Variant::OBJECT, 0 },
 	{ Variant::CALLABLE, 21 },
 	{ Variant::SIGNAL, 10 },
 	{ Variant::DICTIONARY, 34 },

@@ -53,12 +53,6 @@ inline Variant sample_value_type(Variant::Type p_type, int p_index) {
 	}
 }
 
-/// Methods whose results differ from call to call (random), left out of the
-/// three-form comparison.
-inline bool three_form_skip(Variant::Type p_type, const char *p_method) {
-	return p_type == Variant::ARRAY && (std::strcmp(p_method, "pick_random") == 0 || std::strcmp(p_method, "shuffle") == 0);
-}
-
 /// Methods whose generic call reports a failure status with the samples
 /// (remote calls without a multiplayer layer); the forms must still agree.
 inline bool three_form_may_fail(Variant::Type p_type, const char *p_method) {

@@ -1,3 +1,4 @@
+#include "core/math/random_global.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
 #include "core/templates/local_vector.h"
@@ -9,6 +10,8 @@
 #include "tests/core/variant/variant_tables_environment.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -201,15 +204,17 @@ Variant make_of_type(Variant::Type p_type) {
 }
 
 // Every registered method gives the same result through all three forms.
+// A method without result clears the generic call's result to Nil (the
+// element setters, byte encoders and byte swappers leave it as passed) and
+// never touches the validated and pointer results. Random methods draw from a re-seeded generator, so
+// the three forms see the same draws.
 TEST_F(VariantCallTest, ThreeFormsAgree) {
+	const uint64_t saved_random_state = Math::get_random_state();
+	const Variant untouched = String("untouched");
 	int checked = 0;
 	for (const BuiltinMethodGoldenRow &row : builtin_method_golden_rows) {
 		SCOPED_TRACE(String(Variant::get_type_name(row.type) + "." + row.name).utf8().get_data());
 		const StringName name(row.name);
-		if (three_form_skip(row.type, row.name)) {
-			checked++;
-			continue;
-		}
 		// Each form gets its own receiver: a modifying method changes it, and
 		// the three changed receivers must agree too.
 		Variant base = sample(row.type, 0);
@@ -226,8 +231,9 @@ TEST_F(VariantCallTest, ThreeFormsAgree) {
 			// The pointer form of a vararg method takes every argument as a Variant.
 			raws.push_back(row.is_vararg ? static_cast<void *>(&a) : plain(a));
 		}
-		Variant generic;
+		Variant generic = untouched;
 		Callable::CallError error;
+		Math::seed(12345);
 		if (row.is_static) {
 			Variant::call_static(row.type, name, ptrs.ptr(), int(ptrs.size()), generic, error);
 		} else {
@@ -236,15 +242,29 @@ TEST_F(VariantCallTest, ThreeFormsAgree) {
 		if (!three_form_may_fail(row.type, row.name)) {
 			ASSERT_EQ(error.error, Callable::CallError::CALL_OK);
 		}
-		ASSERT_EQ(generic.get_type() == row.return_type || row.return_type == Variant::NIL, true);
+		if (row.has_return) {
+			ASSERT_EQ(generic.get_type() == row.return_type || row.return_type == Variant::NIL, true);
+		} else if (!row.is_vararg) {
+			// The element setters, the byte encoders and the byte swappers
+			// leave the generic result as passed; the rest clear it.
+			const bool keeps_result = std::strcmp(row.name, "set") == 0 ||
+					(row.type == Variant::PACKED_BYTE_ARRAY && (std::strncmp(row.name, "encode_", 7) == 0 || std::strncmp(row.name, "bswap", 5) == 0));
+			EXPECT_TRUE(generic.hash_compare(keeps_result ? untouched : Variant())) << generic.stringify().utf8().get_data();
+		}
 
-		Variant validated = make_of_type(row.return_type);
+		Variant validated = row.has_return ? make_of_type(row.return_type) : untouched;
+		Math::seed(12345);
 		Variant::get_validated_builtin_method(row.type, name)(&base_validated, ptrs.ptr(), int(ptrs.size()), &validated);
-		EXPECT_TRUE(validated.hash_compare(generic)) << validated.stringify().utf8().get_data() << " vs " << generic.stringify().utf8().get_data();
-
-		Variant pointer = make_of_type(row.return_type);
+		Variant pointer = row.has_return ? make_of_type(row.return_type) : untouched;
+		Math::seed(12345);
 		Variant::get_ptr_builtin_method(row.type, name)(plain(base_pointer), raws.ptr(), plain(pointer), int(raws.size()));
-		EXPECT_TRUE(pointer.hash_compare(generic)) << pointer.stringify().utf8().get_data() << " vs " << generic.stringify().utf8().get_data();
+		if (row.has_return) {
+			EXPECT_TRUE(validated.hash_compare(generic)) << validated.stringify().utf8().get_data() << " vs " << generic.stringify().utf8().get_data();
+			EXPECT_TRUE(pointer.hash_compare(generic)) << pointer.stringify().utf8().get_data() << " vs " << generic.stringify().utf8().get_data();
+		} else {
+			EXPECT_TRUE(validated.hash_compare(untouched)) << validated.stringify().utf8().get_data();
+			EXPECT_TRUE(pointer.hash_compare(untouched)) << pointer.stringify().utf8().get_data();
+		}
 		// Const methods leave the receiver alone; the others change it alike.
 		if (row.is_const || row.is_static) {
 			EXPECT_TRUE(base.hash_compare(sample(row.type, 0)));
@@ -253,6 +273,7 @@ TEST_F(VariantCallTest, ThreeFormsAgree) {
 		EXPECT_TRUE(base_pointer.hash_compare(base)) << base_pointer.stringify().utf8().get_data();
 		checked++;
 	}
+	Math::set_random_state(saved_random_state);
 	EXPECT_EQ(checked, int(std::size(builtin_method_golden_rows)));
 }
 

@@ -2,9 +2,11 @@
 // same type, element-wise conversion from an Array or another packed array,
 // and empty results for everything else.
 
+#include "core/object/class_db_bind.h"
 #include "core/variant/array.h"
 #include "core/variant/variant.h"
 #include "tests/core/error_capture.h"
+#include "tests/core/object/object_test_classes.h"
 #include "tests/core/variant/variant_tables_environment.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,71 @@ TEST(VariantPackedConversions, SharingRules) {
 	Array fresh = held;
 	fresh.push_back(int64_t(4));
 	EXPECT_EQ(PackedInt32Array(held).size(), 3);
+}
+
+} // namespace
+
+namespace {
+
+/// An object that names a server handle through "get_rid".
+class HandleOwner : public Object {
+	ORMCLASS(HandleOwner, Object);
+
+public:
+	RID get_rid() const { return RID::from_uint64(77); }
+
+protected:
+	static void _bind_methods() { ClassDB::bind_method("get_rid", &HandleOwner::get_rid); }
+};
+
+TEST(VariantPackedConversions, HandlesPlanesAndValues) {
+	ensure_variant_tables();
+	register_object_test_classes();
+	ClassDB::register_class<HandleOwner>();
+	HandleOwner *owner = memnew(HandleOwner);
+	Object *plain_object = memnew(Object);
+	Object *freed = memnew(Object);
+	const Variant freed_value = freed;
+	memdelete(freed);
+
+	Array mixed;
+	mixed.push_back(RID::from_uint64(5));
+	mixed.push_back(owner);
+	mixed.push_back(plain_object);
+	mixed.push_back(freed_value);
+	mixed.push_back(int64_t(3));
+	mixed.push_back(Plane(Vector3(0, 1, 0), 2));
+	ErrorCapture capture;
+	const Variant source = mixed;
+	const Vector<RID> rids = source;
+	EXPECT_EQ(rids, (Vector<RID>{ RID::from_uint64(5), RID::from_uint64(77), RID(), RID(), RID(), RID() }));
+	const Vector<Plane> planes = source;
+	EXPECT_EQ(planes, (Vector<Plane>{ Plane(), Plane(), Plane(), Plane(), Plane(), Plane(Vector3(0, 1, 0), 2) }));
+	const Vector<Variant> values = source;
+	ASSERT_EQ(values.size(), mixed.size());
+	for (int64_t i = 0; i < values.size(); i++) {
+		EXPECT_TRUE(values[i].hash_compare(mixed[i])) << i;
+	}
+	// A packed source goes through its natural element values.
+	const Vector<Variant> from_bytes = Variant(PackedByteArray{ 1, 255 });
+	ASSERT_EQ(from_bytes.size(), 2);
+	EXPECT_TRUE(from_bytes[1].hash_compare(Variant(int64_t(255))));
+	EXPECT_EQ(Vector<Plane>(Variant(PackedInt32Array{ 1, 2 })), (Vector<Plane>{ Plane(), Plane() }));
+	// What is not a container gives empty vectors.
+	for (const Variant &other : { Variant(), Variant(int64_t(4)), Variant(Dictionary()), Variant(RID::from_uint64(5)) }) {
+		EXPECT_TRUE(Vector<RID>(other).is_empty());
+		EXPECT_TRUE(Vector<Plane>(other).is_empty());
+		EXPECT_TRUE(Vector<Variant>(other).is_empty());
+	}
+	EXPECT_TRUE(capture.reports.empty());
+
+	// Back to a value: an untyped array of RID values, read back unchanged.
+	const Variant wrapped = rids;
+	ASSERT_EQ(wrapped.get_type(), Variant::ARRAY);
+	EXPECT_EQ(Array(wrapped)[1].get_type(), Variant::RID);
+	EXPECT_EQ(Vector<RID>(wrapped), rids);
+	memdelete(plain_object);
+	memdelete(owner);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/object/property_info.h"
 #include "core/object/ref_counted.h"
 #include "core/templates/list.h"
+#include "core/templates/rid_owner.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_utility_slot.h"
 #include "tests/core/error_capture.h"
@@ -524,6 +525,10 @@ TEST(VariantUtility, GeneralFunctions) {
 	const int64_t first = int64_t(call("rid_allocate_id", {}));
 	EXPECT_GT(first, 0);
 	EXPECT_GT(int64_t(call("rid_allocate_id", {})), first);
+	// Scripts draw from the RID owners' own source: never an id an owner has.
+	const uint64_t owner_id = RID_AllocBase::_gen_id();
+	EXPECT_GT(owner_id, uint64_t(first) + 1);
+	EXPECT_GT(uint64_t(int64_t(call("rid_allocate_id", {}))), owner_id);
 
 	Array array;
 	const Variant shared = array;
