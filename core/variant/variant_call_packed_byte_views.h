@@ -206,7 +206,8 @@ ORMEL_PACKED_BYTE_REINTERPRET(Color, "decode_color_array", 16, "Color variant", 
 
 /// The bytes as an array of `T`, copied unchanged (the inverse of
 /// `to_byte_array`). A byte count that is not a multiple of the element
-/// size is reported and gives an empty array; no bytes give one silently.
+/// size, or an allocation that fails, is reported and gives an empty array;
+/// no bytes give one silently.
 template <class T>
 Vector<T> packed_byte_reinterpret(const PackedByteArray &p_self) {
 	static_assert(std::is_trivially_copyable_v<T>, "Byte views are of plain elements.");
@@ -216,9 +217,12 @@ Vector<T> packed_byte_reinterpret(const PackedByteArray &p_self) {
 		report_error(PackedByteReinterpret<T>::NAME, __FILE__, __LINE__, PackedByteReinterpret<T>::CONDITION, PackedByteReinterpret<T>::MESSAGE);
 		return dest;
 	}
-	const int64_t count = size / int64_t(sizeof(T));
-	if (count == 0 || dest.resize(count) != OK) {
+	if (size == 0) {
 		return dest;
+	}
+	if (unlikely(dest.resize(size / int64_t(sizeof(T))) != OK || dest.is_empty())) {
+		report_error(PackedByteReinterpret<T>::NAME, __FILE__, __LINE__, "Condition \"dest.is_empty()\" is true. Returning: dest");
+		return Vector<T>();
 	}
 	memcpy(static_cast<void *>(dest.ptrw()), p_self.ptr(), size_t(size));
 	return dest;
