@@ -37,6 +37,7 @@
 #include "core/io/resource_importer.h"
 #include "core/io/resource_saver.h"
 #include "core/io/resource_uid.h"
+#include "core/io/register_tcp_http_types.h"
 #include "core/io/stream_peer.h"
 #include "core/io/stream_peer_extension.h"
 #include "core/io/stream_peer_gzip.h"
@@ -114,13 +115,12 @@ void register_classes_before_formats(bool p_with_input) {
 	ClassDB::register_class<StreamPeerExtension>();
 	ClassDB::register_class<StreamPeerBuffer>();
 	ClassDB::register_class<StreamPeerGZIP>();
-	// StreamPeerTCP and TCPServer: the networking peers are not built yet.
+	register_tcp_http_types();
 	ClassDB::register_abstract_class<PacketPeer>();
 	ClassDB::register_class<PacketPeerExtension>();
 	ClassDB::register_class<PacketPeerStream>();
 	// PacketPeerUDP and UDPServer: networking not built yet.
 	ClassDB::register_abstract_class<WorkerThreadPool>();
-	// HTTPClient (custom instance): no HTTP client yet.
 	ClassDB::register_class<HashingContext>();
 	ClassDB::register_class<AESContext>();
 	ClassDB::register_custom_instance_class<X509Certificate>();
