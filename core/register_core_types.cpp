@@ -25,9 +25,11 @@
 #include "core/io/packet_peer.h"
 #include "core/io/packet_peer_stream.h"
 #include "core/io/pck_packer.h"
+#include "core/io/register_network_types.h"
 #include "core/io/image.h"
 #include "core/io/image_format_loader_extension.h"
 #include "core/io/image_loader.h"
+#include "core/io/ip.h"
 #include "core/io/register_core_resource_classes.h"
 #include "core/io/resource_format_binary.h"
 #include "core/io/register_resource_loader_types.h"
@@ -110,7 +112,7 @@ void register_classes_before_formats(bool p_with_input) {
 	if (p_with_input) {
 		register_input_types();
 	}
-	// IP: no platform resolver yet.
+	register_network_types();
 	ClassDB::register_abstract_class<StreamPeer>();
 	ClassDB::register_class<StreamPeerExtension>();
 	ClassDB::register_class<StreamPeerBuffer>();
@@ -237,7 +239,7 @@ void register_core_types() {
 		resource_uid = memnew(ResourceUID);
 	}
 	// QXExtensionManager and its resource loader: not built yet.
-	// IP::create(): no platform resolver yet.
+	create_network_singletons();
 
 	geometry_2d = memnew(CoreBind::Geometry2D);
 	geometry_3d = memnew(CoreBind::Geometry3D);
@@ -285,7 +287,6 @@ void register_core_singletons() {
 	::Engine *engine = ::Engine::get_singleton();
 	ERR_FAIL_NULL(engine);
 
-	// IP (abstract): no platform resolver yet.
 	ClassDB::register_class<CoreBind::Geometry2D>();
 	ClassDB::register_class<CoreBind::Geometry3D>();
 	ClassDB::register_class<CoreBind::ResourceLoader>();
@@ -298,7 +299,7 @@ void register_core_singletons() {
 	ClassDB::register_class<Expression>();
 	// EngineDebugger: the debugger is not built yet.
 
-	// "IP" (published with the class name "IP"): no platform resolver yet.
+	publish(engine, "IP", IP::get_singleton(), "IP");
 	publish(engine, "Geometry2D", CoreBind::Geometry2D::get_singleton());
 	publish(engine, "Geometry3D", CoreBind::Geometry3D::get_singleton());
 	publish(engine, "ResourceLoader", CoreBind::ResourceLoader::get_singleton());
@@ -327,6 +328,7 @@ void unregister_core_types() {
 	delete_owned(geometry_2d);
 	delete_owned(resource_uid);
 
+	unregister_network_types();
 	unregister_input_types();
 	unregister_resource_loader_types();
 	unregister_core_io_glue();
