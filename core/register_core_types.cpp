@@ -39,7 +39,6 @@
 #include "core/io/resource_importer.h"
 #include "core/io/resource_saver.h"
 #include "core/io/resource_uid.h"
-#include "core/io/register_tcp_http_types.h"
 #include "core/io/stream_peer.h"
 #include "core/io/stream_peer_extension.h"
 #include "core/io/stream_peer_gzip.h"
@@ -117,7 +116,6 @@ void register_classes_before_formats(bool p_with_input) {
 	ClassDB::register_class<StreamPeerExtension>();
 	ClassDB::register_class<StreamPeerBuffer>();
 	ClassDB::register_class<StreamPeerGZIP>();
-	register_tcp_http_types();
 	ClassDB::register_abstract_class<PacketPeer>();
 	ClassDB::register_class<PacketPeerExtension>();
 	ClassDB::register_class<PacketPeerStream>();

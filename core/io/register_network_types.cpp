@@ -1,6 +1,7 @@
 #include "core/io/register_network_types.h"
 
 #include "core/io/ip.h"
+#include "core/io/register_tcp_http_types.h"
 #include "core/object/class_db.h"
 
 namespace {
@@ -27,6 +28,7 @@ void register_once() {
 void register_network_types() {
 	// One instance, made by the platform factory: scripts reach it, never create it.
 	register_abstract_once<IP>();
+	register_tcp_http_types();
 }
 
 void create_network_singletons() {
