@@ -169,3 +169,26 @@ TEST_F(HTTPClientLoopbackTest, RefusedConnectionCannotConnect) {
 	EXPECT_EQ(http->get_status(), HTTPClient::STATUS_CANT_CONNECT);
 	EXPECT_EQ(http->poll(), ERR_CANT_CONNECT);
 }
+
+TEST_F(HTTPClientLoopbackTest, HttpProxyGetsTheAbsoluteTarget) {
+	FakeHTTPServer proxy({ "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok" });
+	Ref<HTTPClientTCP> http;
+	http.instantiate();
+	http->set_http_proxy("127.0.0.1", proxy.listener.port);
+	ASSERT_EQ(http->connect_to_host("example.com", 8080), OK);
+	EXPECT_EQ(http->get_status(), HTTPClient::STATUS_CONNECTING); // the proxy's address needs no lookup
+	ASSERT_TRUE(poll_until([&] {
+		http->poll();
+		return http->get_status() != HTTPClient::STATUS_CONNECTING;
+	}));
+	ASSERT_EQ(http->get_status(), HTTPClient::STATUS_CONNECTED);
+	ASSERT_EQ(http->request(HTTPClient::METHOD_GET, "/a", Vector<String>(), nullptr, 0), OK);
+	EXPECT_TRUE(poll_until([&] {
+		http->poll();
+		return http->get_status() != HTTPClient::STATUS_REQUESTING;
+	}));
+	EXPECT_EQ(http->get_response_code(), 200);
+	std::lock_guard<std::mutex> lock(proxy.mutex);
+	ASSERT_EQ(proxy.requests.size(), 1u);
+	EXPECT_EQ(proxy.requests[0].rfind("GET http://example.com:8080/a HTTP/1.1\r\nHost: example.com:8080\r\n", 0), 0u) << proxy.requests[0];
+}

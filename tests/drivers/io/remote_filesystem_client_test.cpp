@@ -10,6 +10,7 @@
 #include "tests/drivers/io/loopback_test_env.h"
 
 #include <cstdint>
+#include <sys/time.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +174,28 @@ TEST_F(RemoteFilesystemClientTest, SecondSynchronisationSendsTheCachedListAndApp
 	EXPECT_EQ(index.rfind("1\nc.txt::301::", 0), 0u) << index;
 	EXPECT_NE(index.find("\ndir/b.txt::200::"), std::string::npos) << index;
 	EXPECT_EQ(index.find("a.txt"), std::string::npos) << index;
+}
+
+TEST_F(RemoteFilesystemClientTest, LocallyChangedFilesAndForeignIndexesAreNotListed) {
+	{
+		FakeFileServer first({ { "kept.txt", 10, "kept" }, { "changed.txt", 20, "changed" } });
+		ASSERT_EQ(sync(first), OK);
+	}
+	// Give the local copy another modification time: it no longer matches the index.
+	const std::string changed = root + "/cache/remote_filesystem_files/changed.txt";
+	const timeval times[2] = { { 1000, 0 }, { 1000, 0 } };
+	ASSERT_EQ(utimes(changed.c_str(), times), 0);
+	FakeFileServer second({});
+	ASSERT_EQ(sync(second), OK);
+	EXPECT_EQ(second.received.file_list, "kept.txt::10\n");
+	EXPECT_FALSE(exists_raw("cache/remote_filesystem_files/changed.txt"));
+	EXPECT_EQ(read_raw("cache/remote_filesystem.cache").find("changed"), std::string::npos);
+
+	// An index of another format version counts as empty.
+	write_raw("cache/remote_filesystem.cache", "2\nkept.txt::10::0\n");
+	FakeFileServer third({});
+	ASSERT_EQ(sync(third), OK);
+	EXPECT_EQ(third.received.file_list, "");
 }
 
 TEST_F(RemoteFilesystemClientTest, InterruptedDownloadKeepsEarlierFilesAndDropsTheRest) {
