@@ -23,10 +23,13 @@
 #include "core/io/missing_resource.h"
 #include "core/io/packed_data_container.h"
 #include "core/io/packet_peer.h"
+#include "core/io/packet_peer_stream.h"
 #include "core/io/pck_packer.h"
+#include "core/io/register_network_types.h"
 #include "core/io/image.h"
 #include "core/io/image_format_loader_extension.h"
 #include "core/io/image_loader.h"
+#include "core/io/ip.h"
 #include "core/io/register_core_resource_classes.h"
 #include "core/io/resource_format_binary.h"
 #include "core/io/register_resource_loader_types.h"
@@ -37,6 +40,10 @@
 #include "core/io/resource_saver.h"
 #include "core/io/resource_uid.h"
 #include "core/io/stream_peer.h"
+#include "core/io/stream_peer_extension.h"
+#include "core/io/stream_peer_gzip.h"
+#include "core/io/stream_peer_tls.h"
+#include "core/io/xml_parser.h"
 #include "core/math/a_star.h"
 #include "core/math/a_star_grid_2d.h"
 #include "core/math/expression.h"
@@ -104,16 +111,16 @@ void register_classes_before_formats(bool p_with_input) {
 	if (p_with_input) {
 		register_input_types();
 	}
-	// IP: no platform resolver yet.
+	register_network_types();
 	ClassDB::register_abstract_class<StreamPeer>();
-	// StreamPeerExtension, StreamPeerGZIP, StreamPeerTCP and TCPServer: the
-	// networking peers are not built yet.
+	ClassDB::register_class<StreamPeerExtension>();
 	ClassDB::register_class<StreamPeerBuffer>();
+	ClassDB::register_class<StreamPeerGZIP>();
 	ClassDB::register_abstract_class<PacketPeer>();
 	ClassDB::register_class<PacketPeerExtension>();
-	// PacketPeerStream, PacketPeerUDP and UDPServer: networking not built yet.
+	ClassDB::register_class<PacketPeerStream>();
+	// PacketPeerUDP and UDPServer: networking not built yet.
 	ClassDB::register_abstract_class<WorkerThreadPool>();
-	// HTTPClient (custom instance): no HTTP client yet.
 	ClassDB::register_class<HashingContext>();
 	ClassDB::register_class<AESContext>();
 	ClassDB::register_custom_instance_class<X509Certificate>();
@@ -121,8 +128,9 @@ void register_classes_before_formats(bool p_with_input) {
 	ClassDB::register_abstract_class<TLSOptions>();
 	ClassDB::register_custom_instance_class<HMACContext>();
 	ClassDB::register_custom_instance_class<Crypto>();
-	// StreamPeerTLS, PacketPeerDTLS and DTLSServer (custom instance): the
-	// TLS peers are not built yet.
+	ClassDB::register_custom_instance_class<StreamPeerTLS>();
+	// PacketPeerDTLS and DTLSServer (custom instance): the DTLS peers are
+	// not built yet.
 }
 
 /// Classes registered after the crypto and JSON formats are installed.
@@ -141,7 +149,7 @@ void register_classes_after_formats() {
 	ClassDB::register_class<CoreBind::Mutex>();
 	ClassDB::register_class<CoreBind::Semaphore>();
 	// Logger (virtual): the script-facing logger is not built yet.
-	// XMLParser: not built yet.
+	ClassDB::register_class<XMLParser>();
 	ClassDB::register_class<JSON>();
 	ClassDB::register_class<ConfigFile>();
 	ClassDB::register_class<PCKPacker>();
@@ -229,7 +237,7 @@ void register_core_types() {
 		resource_uid = memnew(ResourceUID);
 	}
 	// QXExtensionManager and its resource loader: not built yet.
-	// IP::create(): no platform resolver yet.
+	create_network_singletons();
 
 	geometry_2d = memnew(CoreBind::Geometry2D);
 	geometry_3d = memnew(CoreBind::Geometry3D);
@@ -277,7 +285,6 @@ void register_core_singletons() {
 	::Engine *engine = ::Engine::get_singleton();
 	ERR_FAIL_NULL(engine);
 
-	// IP (abstract): no platform resolver yet.
 	ClassDB::register_class<CoreBind::Geometry2D>();
 	ClassDB::register_class<CoreBind::Geometry3D>();
 	ClassDB::register_class<CoreBind::ResourceLoader>();
@@ -290,7 +297,7 @@ void register_core_singletons() {
 	ClassDB::register_class<Expression>();
 	// EngineDebugger: the debugger is not built yet.
 
-	// "IP" (published with the class name "IP"): no platform resolver yet.
+	publish(engine, "IP", IP::get_singleton(), "IP");
 	publish(engine, "Geometry2D", CoreBind::Geometry2D::get_singleton());
 	publish(engine, "Geometry3D", CoreBind::Geometry3D::get_singleton());
 	publish(engine, "ResourceLoader", CoreBind::ResourceLoader::get_singleton());
@@ -319,6 +326,7 @@ void unregister_core_types() {
 	delete_owned(geometry_2d);
 	delete_owned(resource_uid);
 
+	unregister_network_types();
 	unregister_input_types();
 	unregister_resource_loader_types();
 	unregister_core_io_glue();

@@ -1,6 +1,7 @@
 #include "drivers/unix/os_unix.h"
 
 #include "drivers/unix/file_access_registration.h"
+#include "drivers/unix/network_registration.h"
 
 #include "core/io/logger.h"
 #include "core/os/memory.h"
@@ -20,6 +21,8 @@ OS_Unix::OS_Unix() {
 	install_logger(memnew(CompositeLogger(loggers)));
 	// Files and directories open through these back ends from now on.
 	UnixFileAccess::register_defaults();
+	// Sockets and the host-name resolver come from these back ends.
+	UnixNetwork::register_defaults();
 }
 
 String OS_Unix::get_temp_path() const {

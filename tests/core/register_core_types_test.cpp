@@ -47,6 +47,8 @@ TEST(RegisterCoreTypes, RegistrationKinds) {
 		{ "MissingResource", true, true },
 		{ "StreamPeer", false, false },
 		{ "StreamPeerBuffer", true, false },
+		{ "StreamPeerTCP", true, false },
+		{ "TCPServer", true, false },
 		{ "PacketPeer", false, false },
 		{ "TLSOptions", false, false },
 		{ "FileAccess", false, false },
@@ -71,9 +73,9 @@ TEST(RegisterCoreTypes, RegistrationKinds) {
 	}
 	// Custom-instance classes create through their own factory.
 	EXPECT_TRUE(ClassDB::can_instantiate("Crypto"));
+	EXPECT_TRUE(ClassDB::can_instantiate("HTTPClient"));
 	// Classes of subsystems that do not exist yet are not stood in for.
 	EXPECT_FALSE(ClassDB::class_exists("InputEvent"));
-	EXPECT_FALSE(ClassDB::class_exists("HTTPClient"));
 }
 
 TEST(RegisterCoreTypes, RegistrationIsRepeatable) {
