@@ -23,6 +23,7 @@
 #include "core/io/missing_resource.h"
 #include "core/io/packed_data_container.h"
 #include "core/io/packet_peer.h"
+#include "core/io/packet_peer_stream.h"
 #include "core/io/pck_packer.h"
 #include "core/io/register_network_types.h"
 #include "core/io/image.h"
@@ -39,6 +40,10 @@
 #include "core/io/resource_saver.h"
 #include "core/io/resource_uid.h"
 #include "core/io/stream_peer.h"
+#include "core/io/stream_peer_extension.h"
+#include "core/io/stream_peer_gzip.h"
+#include "core/io/stream_peer_tls.h"
+#include "core/io/xml_parser.h"
 #include "core/math/a_star.h"
 #include "core/math/a_star_grid_2d.h"
 #include "core/math/expression.h"
@@ -108,12 +113,14 @@ void register_classes_before_formats(bool p_with_input) {
 	}
 	register_network_types();
 	ClassDB::register_abstract_class<StreamPeer>();
-	// StreamPeerExtension, StreamPeerGZIP, StreamPeerTCP and TCPServer: the
-	// networking peers are not built yet.
+	ClassDB::register_class<StreamPeerExtension>();
 	ClassDB::register_class<StreamPeerBuffer>();
+	ClassDB::register_class<StreamPeerGZIP>();
+	// StreamPeerTCP and TCPServer: the networking peers are not built yet.
 	ClassDB::register_abstract_class<PacketPeer>();
 	ClassDB::register_class<PacketPeerExtension>();
-	// PacketPeerStream, PacketPeerUDP and UDPServer: networking not built yet.
+	ClassDB::register_class<PacketPeerStream>();
+	// PacketPeerUDP and UDPServer: networking not built yet.
 	ClassDB::register_abstract_class<WorkerThreadPool>();
 	// HTTPClient (custom instance): no HTTP client yet.
 	ClassDB::register_class<HashingContext>();
@@ -123,8 +130,9 @@ void register_classes_before_formats(bool p_with_input) {
 	ClassDB::register_abstract_class<TLSOptions>();
 	ClassDB::register_custom_instance_class<HMACContext>();
 	ClassDB::register_custom_instance_class<Crypto>();
-	// StreamPeerTLS, PacketPeerDTLS and DTLSServer (custom instance): the
-	// TLS peers are not built yet.
+	ClassDB::register_custom_instance_class<StreamPeerTLS>();
+	// PacketPeerDTLS and DTLSServer (custom instance): the DTLS peers are
+	// not built yet.
 }
 
 /// Classes registered after the crypto and JSON formats are installed.
@@ -143,7 +151,7 @@ void register_classes_after_formats() {
 	ClassDB::register_class<CoreBind::Mutex>();
 	ClassDB::register_class<CoreBind::Semaphore>();
 	// Logger (virtual): the script-facing logger is not built yet.
-	// XMLParser: not built yet.
+	ClassDB::register_class<XMLParser>();
 	ClassDB::register_class<JSON>();
 	ClassDB::register_class<ConfigFile>();
 	ClassDB::register_class<PCKPacker>();

@@ -6,6 +6,7 @@
 #include "core/object/class_db_bind.h"
 #include "core/object/property_info.h"
 
+#include <atomic>
 #include <cstring>
 
 Error PacketPeer::get_packet_buffer(Vector<uint8_t> &r_buffer) {
@@ -75,9 +76,11 @@ Error PacketPeer::_bnd_put_packet(const Vector<uint8_t> &p_buffer) {
 }
 
 Variant PacketPeer::_bnd_get_var(bool p_allow_objects) {
+	// Only the script-level get_packet records the last get error.
 	Variant value;
-	last_get_error = get_var(value, p_allow_objects);
-	return last_get_error == OK ? value : Variant();
+	const Error err = get_var(value, p_allow_objects);
+	ERR_FAIL_COND_V(err != OK, Variant());
+	return value;
 }
 
 void PacketPeer::_bind_methods() {
@@ -95,6 +98,13 @@ void PacketPeer::_bind_methods() {
 // PacketPeerExtension --------------------------------------------------------------
 
 namespace {
+
+/// The required-method report, once per process for each method.
+void report_required(const Object *p_peer, const char *p_method, std::atomic<bool> &r_reported) {
+	if (!r_reported.exchange(true)) {
+		ERR_PRINT("Required virtual method " + String(p_peer->get_class_name()) + "::" + p_method + " must be overridden before calling.");
+	}
+}
 
 /// The unimplemented warnings are shown once per process for each method.
 void warn_unimplemented(bool p_get) {
@@ -160,6 +170,8 @@ int PacketPeerExtension::get_available_packet_count() const {
 		call(_get_extension_instance(), nullptr, &result);
 		return int(result);
 	}
+	static std::atomic<bool> reported = false;
+	report_required(this, "_get_available_packet_count", reported);
 	return 0;
 }
 
@@ -174,15 +186,7 @@ int PacketPeerExtension::get_max_packet_size() const {
 		call(_get_extension_instance(), nullptr, &result);
 		return int(result);
 	}
+	static std::atomic<bool> reported = false;
+	report_required(this, "_get_max_packet_size", reported);
 	return 0;
-}
-
-void register_packet_peer_types() {
-	register_marshalls_types();
-	if (!ClassDB::class_exists(PacketPeer::get_class_static())) {
-		ClassDB::register_abstract_class<PacketPeer>();
-	}
-	if (!ClassDB::class_exists(PacketPeerExtension::get_class_static())) {
-		ClassDB::register_class<PacketPeerExtension>();
-	}
 }

@@ -20,7 +20,7 @@ class PacketPeer : public RefCounted {
 	int encode_buffer_max_size = 8 * 1024 * 1024;
 	/// Reusable output of `put_var`: empty or a power of two in size.
 	Vector<uint8_t> encode_buffer;
-	/// Error of the last script-side `get_packet`/`get_var`.
+	/// Error of the last script-level `get_packet`.
 	Error last_get_error = OK;
 
 	Vector<uint8_t> _bnd_get_packet();
@@ -53,7 +53,7 @@ public:
 	/// anything is sent.
 	virtual Error put_var(const Variant &p_variant, bool p_full_objects = false);
 
-	/// Error of the last `get_packet` or `get_var` made through the script interface.
+	/// Error of the last `get_packet` made through the script interface.
 	Error get_packet_error() const { return last_get_error; }
 
 	/// Accepts 1024 to 256 MiB, rounded up to a power of two; empties the encode buffer.
@@ -81,5 +81,5 @@ public:
 	int get_max_packet_size() const override;
 };
 
-/// Registers `PacketPeer` and `PacketPeerExtension` (idempotent).
+/// Registers `PacketPeer`, `PacketPeerExtension` and `PacketPeerStream` (idempotent).
 void register_packet_peer_types();
