@@ -111,7 +111,6 @@ void register_classes_before_formats(bool p_with_input) {
 	if (p_with_input) {
 		register_input_types();
 	}
-	register_network_types();
 	ClassDB::register_abstract_class<StreamPeer>();
 	ClassDB::register_class<StreamPeerExtension>();
 	ClassDB::register_class<StreamPeerBuffer>();
@@ -119,7 +118,7 @@ void register_classes_before_formats(bool p_with_input) {
 	ClassDB::register_abstract_class<PacketPeer>();
 	ClassDB::register_class<PacketPeerExtension>();
 	ClassDB::register_class<PacketPeerStream>();
-	// PacketPeerUDP and UDPServer: networking not built yet.
+	register_network_types();
 	ClassDB::register_abstract_class<WorkerThreadPool>();
 	ClassDB::register_class<HashingContext>();
 	ClassDB::register_class<AESContext>();
@@ -129,8 +128,6 @@ void register_classes_before_formats(bool p_with_input) {
 	ClassDB::register_custom_instance_class<HMACContext>();
 	ClassDB::register_custom_instance_class<Crypto>();
 	ClassDB::register_custom_instance_class<StreamPeerTLS>();
-	// PacketPeerDTLS and DTLSServer (custom instance): the DTLS peers are
-	// not built yet.
 }
 
 /// Classes registered after the crypto and JSON formats are installed.

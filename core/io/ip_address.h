@@ -59,8 +59,9 @@ public:
 	IPAddress() = default;
 	/// Parses address text: "*" is the wildcard; a text with ':' is IPv6;
 	/// four dot-separated slices are IPv4; anything else is reported and
-	/// gives the empty address.
-	IPAddress(const String &p_string);
+	/// gives the empty address. Explicit, so text never becomes an address
+	/// by accident and a `Variant` converts through its own conversion.
+	explicit IPAddress(const String &p_string);
 	/// The valid IPv4 address a.b.c.d (each the low 8 bits of its argument).
 	IPAddress(uint32_t p_a, uint32_t p_b, uint32_t p_c, uint32_t p_d);
 };

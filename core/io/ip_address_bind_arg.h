@@ -10,7 +10,8 @@
 
 /// A byte, int32, int64, float32 or float64 packed array of exactly four
 /// elements is the IPv4 address of their low 8 bits; any other value is
-/// parsed from its display text ("*" being the wildcard).
+/// parsed from its display text ("*" being the wildcard). Also what
+/// `Variant::operator IPAddress` answers.
 IPAddress ip_address_from_variant(const Variant &p_value);
 
 template <>

@@ -20,3 +20,7 @@ IPAddress ip_address_from_variant(const Variant &p_value) {
 	}
 	return IPAddress(p_value.stringify());
 }
+
+Variant::operator IPAddress() const {
+	return ip_address_from_variant(*this);
+}

@@ -1,7 +1,11 @@
 #include "core/io/register_network_types.h"
 
+#include "core/io/dtls_server.h"
 #include "core/io/ip.h"
+#include "core/io/packet_peer_dtls.h"
+#include "core/io/packet_peer_udp.h"
 #include "core/io/register_tcp_http_types.h"
+#include "core/io/udp_server.h"
 #include "core/object/class_db.h"
 
 namespace {
@@ -23,11 +27,23 @@ void register_once() {
 	}
 }
 
+template <class T>
+void register_custom_instance_once() {
+	if (!ClassDB::class_exists(T::get_class_static())) {
+		ClassDB::register_custom_instance_class<T>();
+	}
+}
+
 } // namespace
 
 void register_network_types() {
 	// One instance, made by the platform factory: scripts reach it, never create it.
 	register_abstract_once<IP>();
+	register_once<PacketPeerUDP>();
+	register_once<UDPServer>();
+	// Made by the TLS back end's creation function (null without one).
+	register_custom_instance_once<PacketPeerDTLS>();
+	register_custom_instance_once<DTLSServer>();
 	register_tcp_http_types();
 }
 

@@ -42,6 +42,8 @@
 #include <cstdint>
 #include <cstring>
 
+struct IPAddress; // For the network address conversion (core/io/ip_address.h).
+
 /// The rows of the type table: enumerator, C++ type held, display name. The
 /// order is the type numbering (0..38) and must never change: tables indexed
 /// by type, files and extensions use these numbers.
@@ -429,6 +431,11 @@ public:
 	operator PackedVector3Array() const;
 	operator PackedColorArray() const;
 	operator PackedVector4Array() const;
+
+	// Network address (core/io/ip_address_variant.cpp): a byte, int32,
+	// int64, float32 or float64 packed array of exactly four elements is the
+	// IPv4 address of their low 8 bits; anything else is parsed from its text.
+	operator IPAddress() const;
 
 	/// An `ARRAY` value of a new untyped array holding one `PLANE` per plane.
 	Variant(const Vector<Plane> &p_planes);

@@ -141,6 +141,9 @@ TEST(IPAddress, FromVariant) {
 	EXPECT_EQ(String(ip_address_from_variant(Variant(floats))), String("1.2.3.4"));
 
 	EXPECT_EQ(String(ip_address_from_variant(Variant(String("::1")))), String("0:0:0:0:0:0:0:1"));
+	// The `Variant` conversion answers the same.
+	const IPAddress converted = Variant(ints);
+	EXPECT_EQ(String(converted), String("192.168.0.1"));
 	EXPECT_TRUE(ip_address_from_variant(Variant(String("*"))).is_wildcard());
 
 	// Three numbers are read as the text "[1, 2, 3]", which is no address.
