@@ -326,7 +326,7 @@ public:
 			if (token.kind != JSON::TOKEN_STRING) {
 				return fail("Expected key");
 			}
-			const Variant key = token.value;
+			const Variant key = std::move(token.value);
 			err = scan(token);
 			if (err != OK) {
 				return err;
@@ -346,7 +346,7 @@ public:
 			if (err != OK) {
 				return err;
 			}
-			dict[key] = value;
+			dict[key] = std::move(value);
 			need_comma = true;
 			if (index >= length) {
 				return fail("Expected '}'");

@@ -54,6 +54,31 @@ struct Reader {
 	}
 };
 
+/// Most texts that travel are plain ASCII: those bytes are their code
+/// points, so they are widened in one pass without the UTF-8 decoder.
+/// False (and `r_string` untouched) when any byte is zero or above 0x7F;
+/// the decoder then handles the text, with its repairs and reports.
+bool widen_ascii(const uint8_t *p_bytes, int64_t p_count, String &r_string) {
+	uint8_t any = 0;
+	bool zero = false;
+	for (int64_t i = 0; i < p_count; i++) {
+		any |= p_bytes[i];
+		zero |= p_bytes[i] == 0;
+	}
+	if ((any & 0x80) || zero) {
+		return false;
+	}
+	if (r_string.resize(p_count + 1) != OK) {
+		return false;
+	}
+	char32_t *dst = r_string.ptrw();
+	for (int64_t i = 0; i < p_count; i++) {
+		dst[i] = char32_t(p_bytes[i]);
+	}
+	dst[p_count] = 0;
+	return true;
+}
+
 /// One string block. A length that is negative, or that with its padding
 /// runs past the input, is ERR_FILE_EOF; the padding must be present.
 Error read_string_block(Reader &r, String &r_string) {
@@ -63,7 +88,7 @@ Error read_string_block(Reader &r, String &r_string) {
 	const int64_t pad = padding_of(strlen);
 	ERR_FAIL_COND_V(int64_t(strlen) + pad > r.left, ERR_FILE_EOF);
 	String string;
-	if (strlen > 0) {
+	if (strlen > 0 && !widen_ascii(r.at, strlen, string)) {
 		ERR_FAIL_COND_V(string.append_utf8(reinterpret_cast<const char *>(r.at), strlen) != OK, ERR_INVALID_DATA);
 	}
 	r.skip(strlen + pad);
