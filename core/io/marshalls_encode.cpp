@@ -81,6 +81,28 @@ private:
 	void utf8_block(const String &p_string, bool p_terminated) {
 		const char32_t *chars = p_string.get_data();
 		const int64_t count = p_string.length();
+		// Plain ASCII (the usual case): one byte per code point. Both loops
+		// are branch-free, so the compiler vectorises them.
+		char32_t any = 0;
+		for (int64_t i = 0; i < count; i++) {
+			any |= chars[i];
+		}
+		if (any <= 0x7f) {
+			const int64_t total = count + (p_terminated ? 1 : 0);
+			u32(uint32_t(total));
+			if (buffer) {
+				uint8_t *dst = at();
+				for (int64_t i = 0; i < count; i++) {
+					dst[i] = uint8_t(chars[i]);
+				}
+				if (p_terminated) {
+					dst[count] = 0;
+				}
+			}
+			length += total;
+			pad();
+			return;
+		}
 		int64_t bytes = 0;
 		bool encodable = true;
 		for (int64_t i = 0; i < count; i++) {
