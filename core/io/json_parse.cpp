@@ -68,10 +68,36 @@ String make_string(const char32_t *p_chars, int64_t p_count) {
 	return result;
 }
 
+/// Short texts already made during one parse, by content. Object keys and
+/// small values repeat from record to record; a repeat shares the String
+/// made the first time instead of allocating another (Strings are
+/// copy-on-write, so the sharing cannot be observed). Direct-mapped: a
+/// collision replaces the slot.
+struct TextCache {
+	static constexpr int SLOTS = 128;
+	/// Longer texts rarely repeat and are not kept.
+	static constexpr int64_t MAX_LENGTH = 32;
+	String slots[SLOTS];
+
+	/// The String for `p_count` characters at `p_chars`, shared when cached.
+	const String &get(const char32_t *p_chars, int64_t p_count) {
+		uint32_t hash = 2166136261u; // FNV-1a over the code points
+		for (int64_t i = 0; i < p_count; i++) {
+			hash = (hash ^ uint32_t(p_chars[i])) * 16777619u;
+		}
+		String &slot = slots[(hash ^ (hash >> 16)) & (SLOTS - 1)];
+		if (slot.length() != p_count || std::memcmp(slot.get_data(), p_chars, size_t(p_count) * sizeof(char32_t)) != 0) {
+			slot = make_string(p_chars, p_count);
+		}
+		return slot;
+	}
+};
+
 /// One parse: the text, the position, the line count and the message of the
 /// first failure. Lives for one `JSON::parse` call.
 class Reader {
 public:
+	TextCache texts;
 	const char32_t *chars = nullptr;
 	int64_t length = 0;
 	int64_t index = 0;
@@ -180,7 +206,12 @@ public:
 			const char32_t c = chars[index];
 			if (c == '"') {
 				r_token.kind = JSON::TOKEN_STRING;
-				r_token.value = make_string(chars + start, index - start);
+				const int64_t count = index - start;
+				if (count <= TextCache::MAX_LENGTH) {
+					r_token.value = texts.get(chars + start, count);
+				} else {
+					r_token.value = make_string(chars + start, count);
+				}
 				index++;
 				return OK;
 			}
@@ -326,7 +357,7 @@ public:
 			if (token.kind != JSON::TOKEN_STRING) {
 				return fail("Expected key");
 			}
-			const Variant key = token.value;
+			const Variant key = std::move(token.value);
 			err = scan(token);
 			if (err != OK) {
 				return err;
@@ -346,7 +377,7 @@ public:
 			if (err != OK) {
 				return err;
 			}
-			dict[key] = value;
+			dict[key] = std::move(value);
 			need_comma = true;
 			if (index >= length) {
 				return fail("Expected '}'");

@@ -10,6 +10,7 @@
 #include "core/templates/local_vector.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
+#include "core/variant/dictionary_walk.h"
 #include "core/variant/variant_traits.h"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ struct KeyLess {
 		return p_v.get_type() == Variant::STRING || p_v.get_type() == Variant::STRING_NAME;
 	}
 	bool operator()(const Variant &p_a, const Variant &p_b) const {
+		if (p_a.get_type() == Variant::STRING && p_b.get_type() == Variant::STRING) {
+			return VariantTraits<String>::get(p_a) < VariantTraits<String>::get(p_b);
+		}
 		if (is_text(p_a) && is_text(p_b)) {
 			return String(p_a) < String(p_b);
 		}
@@ -217,31 +221,63 @@ public:
 		}
 		put('{');
 		line_end();
-		LocalVector<Variant> keys = p_dict.get_key_vector();
-		if (sort_keys && keys.size() > 1) {
-			std::sort(keys.ptr(), keys.ptr() + keys.size(), KeyLess());
-		}
-		for (uint32_t i = 0; i < keys.size(); i++) {
-			if (i > 0) {
-				put(',');
-				line_end();
+		if (sort_keys && p_dict.size() > 1) {
+			// Entries are gathered as they are stored (no lookups), then sorted.
+			LocalVector<Entry> entries;
+			entries.reserve(uint32_t(p_dict.size()));
+			dictionary_for_each_entry(p_dict, &gather_entry, &entries);
+			std::sort(entries.ptr(), entries.ptr() + entries.size(), [](const Entry &p_a, const Entry &p_b) { return KeyLess()(*p_a.key, *p_b.key); });
+			for (uint32_t i = 0; i < entries.size(); i++) {
+				put_entry(*entries[i].key, *entries[i].value, i == 0, p_level);
 			}
-			put_indent(p_level + 1);
-			if (p_level + 1 >= JSON::MAX_WRITE_DEPTH) {
-				put_too_deep();
-			} else if (keys[i].get_type() == Variant::STRING) {
-				put_string(VariantTraits<String>::get(keys[i]));
-			} else {
-				put_string(String(keys[i]));
-			}
-			put_colon();
-			put_value(p_dict[keys[i]], p_level + 1);
+		} else {
+			EntryWalk walk{ this, p_level, true };
+			dictionary_for_each_entry(p_dict, &EntryWalk::visit, &walk);
 		}
 		line_end();
 		put_indent(p_level);
 		put('}');
 		visited.erase(p_dict.id());
 	}
+
+	/// One dictionary entry inside a dictionary at `p_level`.
+	void put_entry(const Variant &p_key, const Variant &p_value, bool p_first, int p_level) {
+		if (!p_first) {
+			put(',');
+			line_end();
+		}
+		put_indent(p_level + 1);
+		if (p_level + 1 >= JSON::MAX_WRITE_DEPTH) {
+			put_too_deep();
+		} else if (p_key.get_type() == Variant::STRING) {
+			put_string(VariantTraits<String>::get(p_key));
+		} else {
+			put_string(String(p_key));
+		}
+		put_colon();
+		put_value(p_value, p_level + 1);
+	}
+
+	struct Entry {
+		const Variant *key;
+		const Variant *value;
+	};
+	static bool gather_entry(void *p_entries, const Variant &p_key, const Variant &p_value) {
+		static_cast<LocalVector<Entry> *>(p_entries)->push_back(Entry{ &p_key, &p_value });
+		return true;
+	}
+	/// Writes the entries in stored order.
+	struct EntryWalk {
+		Writer *writer;
+		int level;
+		bool first;
+		static bool visit(void *p_self, const Variant &p_key, const Variant &p_value) {
+			EntryWalk &self = *static_cast<EntryWalk *>(p_self);
+			self.writer->put_entry(p_key, p_value, self.first, self.level);
+			self.first = false;
+			return true;
+		}
+	};
 
 	void put_value(const Variant &p_value, int p_level) {
 		if (p_level >= JSON::MAX_WRITE_DEPTH) {

@@ -33,10 +33,42 @@ Ref<Script> marshalls_load_script(const String &p_path) {
 }
 
 
+/// Short texts decoded during one call, by content. Dictionary keys and
+/// tags repeat from record to record; a repeat shares the String made the
+/// first time instead of allocating another (Strings are copy-on-write, so
+/// the sharing cannot be observed). Direct-mapped: a collision replaces.
+struct TextCache {
+	static constexpr int SLOTS = 64;
+	/// Longer texts are rarely repeated and are not kept.
+	static constexpr int64_t MAX_BYTES = 32;
+	String slots[SLOTS];
+
+	static _FORCE_INLINE_ uint32_t slot_of(const uint8_t *p_bytes, int64_t p_count) {
+		uint32_t hash = 2166136261u; // FNV-1a
+		for (int64_t i = 0; i < p_count; i++) {
+			hash = (hash ^ p_bytes[i]) * 16777619u;
+		}
+		return (hash ^ (hash >> 16)) & (SLOTS - 1);
+	}
+	static _FORCE_INLINE_ bool same(const String &p_text, const uint8_t *p_bytes, int64_t p_count) {
+		if (p_text.length() != p_count) {
+			return false;
+		}
+		const char32_t *chars = p_text.get_data();
+		for (int64_t i = 0; i < p_count; i++) {
+			if (chars[i] != char32_t(p_bytes[i])) {
+				return false;
+			}
+		}
+		return true;
+	}
+};
+
 /// Read position over the input; `left` is the bytes not yet consumed.
 struct Reader {
 	const uint8_t *at = nullptr;
 	int64_t left = 0;
+	TextCache *texts = nullptr;
 
 	_FORCE_INLINE_ void skip(int64_t p_bytes) {
 		at += p_bytes;
@@ -54,6 +86,31 @@ struct Reader {
 	}
 };
 
+/// Most texts that travel are plain ASCII: those bytes are their code
+/// points, so they are widened in one pass without the UTF-8 decoder.
+/// False (and `r_string` untouched) when any byte is zero or above 0x7F;
+/// the decoder then handles the text, with its repairs and reports.
+bool widen_ascii(const uint8_t *p_bytes, int64_t p_count, String &r_string) {
+	uint8_t any = 0;
+	bool zero = false;
+	for (int64_t i = 0; i < p_count; i++) {
+		any |= p_bytes[i];
+		zero |= p_bytes[i] == 0;
+	}
+	if ((any & 0x80) || zero) {
+		return false;
+	}
+	if (r_string.resize(p_count + 1) != OK) {
+		return false;
+	}
+	char32_t *dst = r_string.ptrw();
+	for (int64_t i = 0; i < p_count; i++) {
+		dst[i] = char32_t(p_bytes[i]);
+	}
+	dst[p_count] = 0;
+	return true;
+}
+
 /// One string block. A length that is negative, or that with its padding
 /// runs past the input, is ERR_FILE_EOF; the padding must be present.
 Error read_string_block(Reader &r, String &r_string) {
@@ -63,7 +120,21 @@ Error read_string_block(Reader &r, String &r_string) {
 	const int64_t pad = padding_of(strlen);
 	ERR_FAIL_COND_V(int64_t(strlen) + pad > r.left, ERR_FILE_EOF);
 	String string;
-	if (strlen > 0) {
+	if (strlen > 0 && strlen <= TextCache::MAX_BYTES && r.texts != nullptr) {
+		String &cached = r.texts->slots[TextCache::slot_of(r.at, strlen)];
+		if (TextCache::same(cached, r.at, strlen)) {
+			r.skip(strlen + pad);
+			r_string = cached;
+			return OK;
+		}
+		if (widen_ascii(r.at, strlen, string)) {
+			cached = string;
+			r.skip(strlen + pad);
+			r_string = std::move(string);
+			return OK;
+		}
+	}
+	if (strlen > 0 && !widen_ascii(r.at, strlen, string)) {
 		ERR_FAIL_COND_V(string.append_utf8(reinterpret_cast<const char *>(r.at), strlen) != OK, ERR_INVALID_DATA);
 	}
 	r.skip(strlen + pad);
@@ -523,7 +594,9 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 } // namespace
 
 Error decode_variant(Variant &r_variant, const uint8_t *p_buffer, int p_len, int *r_len, bool p_allow_objects, int p_depth) {
+	TextCache texts;
 	Reader r;
+	r.texts = &texts;
 	r.at = p_buffer;
 	r.left = p_buffer != nullptr && p_len > 0 ? p_len : 0;
 	const int64_t available = r.left;

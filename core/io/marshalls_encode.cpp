@@ -16,6 +16,7 @@
 #include "core/string/node_path.h"
 #include "core/templates/list.h"
 #include "core/variant/container_type_validate.h"
+#include "core/variant/dictionary_walk.h"
 #include "core/variant/variant_traits.h"
 
 #include <climits>
@@ -66,9 +67,83 @@ struct Writer {
 			u32(0);
 			return;
 		}
-		const CharString utf8 = p_string.utf8();
-		u32(uint32_t(utf8.length()));
-		raw(utf8.get_data(), utf8.length());
+		utf8_block(p_string, false);
+	}
+	/// An element of a string array: the count includes a terminating zero,
+	/// which is written after the text.
+	void terminated_string_block(const String &p_string) { utf8_block(p_string, true); }
+
+private:
+	/// Count, UTF-8 bytes (and a zero when `p_terminated`), padding. The
+	/// text is measured and encoded straight from its code points; only a
+	/// text holding code points UTF-8 cannot carry takes the String
+	/// conversion, which reports them and writes U+FFFD in their place.
+	void utf8_block(const String &p_string, bool p_terminated) {
+		const char32_t *chars = p_string.get_data();
+		const int64_t count = p_string.length();
+		// Plain ASCII (the usual case): one byte per code point. Both loops
+		// are branch-free, so the compiler vectorises them.
+		char32_t any = 0;
+		for (int64_t i = 0; i < count; i++) {
+			any |= chars[i];
+		}
+		if (any <= 0x7f) {
+			const int64_t total = count + (p_terminated ? 1 : 0);
+			u32(uint32_t(total));
+			if (buffer) {
+				uint8_t *dst = at();
+				for (int64_t i = 0; i < count; i++) {
+					dst[i] = uint8_t(chars[i]);
+				}
+				if (p_terminated) {
+					dst[count] = 0;
+				}
+			}
+			length += total;
+			pad();
+			return;
+		}
+		int64_t bytes = 0;
+		bool encodable = true;
+		for (int64_t i = 0; i < count; i++) {
+			const char32_t c = chars[i];
+			bytes += 1 + (c > 0x7f) + (c > 0x7ff) + (c > 0xffff);
+			encodable &= (c < 0xd800 || c > 0xdfff) && c <= 0x10ffff;
+		}
+		if (unlikely(!encodable)) {
+			const CharString utf8 = p_string.utf8();
+			u32(uint32_t(utf8.length() + (p_terminated ? 1 : 0)));
+			raw(utf8.get_data(), utf8.length() + (p_terminated ? 1 : 0));
+			pad();
+			return;
+		}
+		const int64_t total = bytes + (p_terminated ? 1 : 0);
+		u32(uint32_t(total));
+		if (buffer) {
+			uint8_t *dst = at();
+			for (int64_t i = 0; i < count; i++) {
+				const char32_t c = chars[i];
+				if (c <= 0x7f) {
+					*dst++ = uint8_t(c);
+				} else if (c <= 0x7ff) {
+					*dst++ = uint8_t(0xc0 | (c >> 6));
+					*dst++ = uint8_t(0x80 | (c & 0x3f));
+				} else if (c <= 0xffff) {
+					*dst++ = uint8_t(0xe0 | (c >> 12));
+					*dst++ = uint8_t(0x80 | ((c >> 6) & 0x3f));
+					*dst++ = uint8_t(0x80 | (c & 0x3f));
+				} else {
+					*dst++ = uint8_t(0xf0 | (c >> 18));
+					*dst++ = uint8_t(0x80 | ((c >> 12) & 0x3f));
+					*dst++ = uint8_t(0x80 | ((c >> 6) & 0x3f));
+					*dst++ = uint8_t(0x80 | (c & 0x3f));
+				}
+			}
+			if (p_terminated) {
+				*dst = 0;
+			}
+		}
+		length += total;
 		pad();
 	}
 };
@@ -86,12 +161,12 @@ void write_plain(const Variant &p_value, Writer &w) {
 template <class T>
 void write_packed_run(const Variant &p_value, Writer &w) {
 	static_assert(std::is_trivially_copyable_v<T>);
-	const Vector<T> array = p_value;
+	const Vector<T> &array = VariantTraits<Vector<T>>::get(p_value);
 	w.u32(uint32_t(array.size()));
 	w.raw(array.ptr(), int64_t(array.size()) * int64_t(sizeof(T)));
 }
 
-uint32_t container_kind(const ContainerTypeInfo &p_type, bool p_full_objects) {
+uint32_t container_kind(const ContainerTypeValidate &p_type, bool p_full_objects) {
 	if (p_type.type == Variant::NIL) {
 		return TYPED_KIND_NONE;
 	}
@@ -101,7 +176,7 @@ uint32_t container_kind(const ContainerTypeInfo &p_type, bool p_full_objects) {
 	return p_type.class_name == StringName() ? TYPED_KIND_BUILTIN : TYPED_KIND_CLASS_NAME;
 }
 
-Error write_container_type(const ContainerTypeInfo &p_type, Writer &w, bool p_full_objects) {
+Error write_container_type(const ContainerTypeValidate &p_type, Writer &w, bool p_full_objects) {
 	if (p_type.type == Variant::NIL) {
 		return OK;
 	}
@@ -124,14 +199,6 @@ Error write_container_type(const ContainerTypeInfo &p_type, Writer &w, bool p_fu
 	return OK;
 }
 
-ContainerTypeInfo array_element_type(const Array &p_array) {
-	ContainerTypeInfo type;
-	type.type = Variant::Type(p_array.get_typed_builtin());
-	type.class_name = p_array.get_typed_class_name();
-	type.script = p_array.get_typed_script();
-	return type;
-}
-
 Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_depth);
 
 /// A nested value at the current position, one level deeper.
@@ -142,6 +209,24 @@ _FORCE_INLINE_ Error write_nested(const Variant &p_value, Writer &w, bool p_full
 	ERR_FAIL_COND_V((w.length - start) % 4, ERR_BUG);
 	return OK;
 }
+
+/// Writes the entries of a dictionary in their stored order; the first
+/// failure stops the walk and is kept in `error`.
+struct EntryWalk {
+	Writer &w;
+	bool full_objects;
+	int depth;
+	Error error;
+
+	static bool visit(void *p_self, const Variant &p_key, const Variant &p_value) {
+		EntryWalk &self = *static_cast<EntryWalk *>(p_self);
+		self.error = write_nested(p_key, self.w, self.full_objects, self.depth);
+		if (self.error == OK) {
+			self.error = write_nested(p_value, self.w, self.full_objects, self.depth);
+		}
+		return self.error == OK;
+	}
+};
 
 Error write_object_full(Object *p_object, Writer &w, int p_depth) {
 	ERR_FAIL_COND_V(!ClassDB::can_instantiate(p_object->get_class_name()), ERR_INVALID_PARAMETER);
@@ -214,13 +299,13 @@ Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_
 			}
 		} break;
 		case Variant::ARRAY: {
-			const Array array = p_value;
-			header |= container_kind(array_element_type(array), p_full_objects) << HEADER_KEY_KIND_SHIFT;
+			const Array &array = VariantTraits<Array>::get(p_value);
+			header |= container_kind(array.get_typed_rule(), p_full_objects) << HEADER_KEY_KIND_SHIFT;
 		} break;
 		case Variant::DICTIONARY: {
-			const Dictionary dict = p_value;
-			header |= container_kind(dict.get_typed_key_rule(), p_full_objects) << HEADER_KEY_KIND_SHIFT;
-			header |= container_kind(dict.get_typed_value_rule(), p_full_objects) << HEADER_VALUE_KIND_SHIFT;
+			const Dictionary &dict = VariantTraits<Dictionary>::get(p_value);
+			header |= container_kind(dict.get_key_validator(), p_full_objects) << HEADER_KEY_KIND_SHIFT;
+			header |= container_kind(dict.get_value_validator(), p_full_objects) << HEADER_VALUE_KIND_SHIFT;
 		} break;
 		default:
 			break;
@@ -316,29 +401,24 @@ Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_
 		} break;
 		case Variant::DICTIONARY: {
 			const Dictionary &dict = VariantTraits<Dictionary>::get(p_value);
-			Error err = write_container_type(dict.get_typed_key_rule(), w, p_full_objects);
+			Error err = write_container_type(dict.get_key_validator(), w, p_full_objects);
 			if (err != OK) {
 				return err;
 			}
-			err = write_container_type(dict.get_typed_value_rule(), w, p_full_objects);
+			err = write_container_type(dict.get_value_validator(), w, p_full_objects);
 			if (err != OK) {
 				return err;
 			}
 			w.u32(uint32_t(dict.size()));
-			for (const Variant *key = dict.next(nullptr); key != nullptr; key = dict.next(key)) {
-				err = write_nested(*key, w, p_full_objects, p_depth);
-				if (err != OK) {
-					return err;
-				}
-				err = write_nested(*dict.getptr(*key), w, p_full_objects, p_depth);
-				if (err != OK) {
-					return err;
-				}
+			EntryWalk walk{ w, p_full_objects, p_depth, OK };
+			dictionary_for_each_entry(dict, &EntryWalk::visit, &walk);
+			if (walk.error != OK) {
+				return walk.error;
 			}
 		} break;
 		case Variant::ARRAY: {
 			const Array &array = VariantTraits<Array>::get(p_value);
-			Error err = write_container_type(array_element_type(array), w, p_full_objects);
+			Error err = write_container_type(array.get_typed_rule(), w, p_full_objects);
 			if (err != OK) {
 				return err;
 			}
@@ -380,14 +460,10 @@ Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_
 			write_packed_run<Vector4>(p_value, w);
 			break;
 		case Variant::PACKED_STRING_ARRAY: {
-			const PackedStringArray strings = p_value;
+			const PackedStringArray &strings = VariantTraits<PackedStringArray>::get(p_value);
 			w.u32(uint32_t(strings.size()));
 			for (const String &string : strings) {
-				// Each element carries its terminating zero in its count.
-				const CharString utf8 = string.utf8();
-				w.u32(uint32_t(utf8.length() + 1));
-				w.raw(utf8.get_data(), utf8.length() + 1);
-				w.pad();
+				w.terminated_string_block(string);
 			}
 		} break;
 		default:

@@ -3,7 +3,6 @@
 
 #include "core/io/dir_access.h"
 #include "core/io/file_access_compressed.h"
-#include "core/io/resource_extension_table.h"
 #include "core/io/resource_format_binary.h"
 #include "core/io/resource_format_binary_rewrite.h"
 #include "core/io/resource_loader.h"
@@ -152,8 +151,7 @@ Ref<Resource> ResourceFormatLoaderBinary::load(const String &p_path, const Strin
 
 void ResourceFormatLoaderBinary::get_recognized_extensions(List<String> *p_extensions) const {
 	List<String> extensions;
-	List<StringName> classes;
-	ResourceExtensionTable::get_all(&extensions, &classes);
+	ClassDB::get_resource_base_extensions(&extensions);
 	sorted_lower(extensions, p_extensions);
 }
 
@@ -165,18 +163,8 @@ void ResourceFormatLoaderBinary::get_recognized_extensions_for_type(const String
 	if (p_type == "QXExtension") {
 		return;
 	}
-	List<String> extensions;
-	List<StringName> classes;
-	ResourceExtensionTable::get_all(&extensions, &classes);
 	List<String> related;
-	auto cls = classes.begin();
-	for (const String &extension : extensions) {
-		const StringName &class_name = *cls;
-		++cls;
-		if (ClassDB::is_parent_class(p_type, class_name) || ClassDB::is_parent_class(class_name, p_type)) {
-			related.push_back(extension);
-		}
-	}
+	ClassDB::get_extensions_for_type(p_type, &related);
 	sorted_lower(related, p_extensions);
 }
 
@@ -189,7 +177,8 @@ String ResourceFormatLoaderBinary::get_resource_type(const String &p_path) const
 	if (!read_string(f, type)) {
 		return String();
 	}
-	return type;
+	// A file saved before its class was renamed answers the current name.
+	return String(ClassDB::resolve_renamed_class(type));
 }
 
 String ResourceFormatLoaderBinary::get_resource_script_class(const String &p_path) const {
@@ -216,7 +205,7 @@ String ResourceFormatLoaderBinary::get_resource_script_class(const String &p_pat
 
 int64_t ResourceFormatLoaderBinary::get_resource_uid(const String &p_path) const {
 	const String extension = p_path.get_extension().to_lower();
-	if (!ResourceExtensionTable::has(extension)) {
+	if (!ClassDB::is_resource_extension(extension)) {
 		return ResourceUID::INVALID_ID;
 	}
 	Ref<FileAccess> f = FileAccess::open(p_path, FileAccess::READ);
@@ -275,8 +264,13 @@ void ResourceFormatLoaderBinary::get_classes_used(const String &p_path, HashSet<
 		loader.f->seek(entry.offset);
 		bool ok = true;
 		const String type = loader.get_unicode_string(&ok);
-		if (ok && loader.f->get_error() == OK && !type.is_empty() && ClassDB::class_exists(type)) {
-			r_classes->insert(type);
+		if (!ok || loader.f->get_error() != OK || type.is_empty()) {
+			continue;
+		}
+		// A record of a renamed class instantiates the current class.
+		const StringName class_name = ClassDB::resolve_renamed_class(type);
+		if (ClassDB::class_exists(class_name)) {
+			r_classes->insert(class_name);
 		}
 	}
 	// The nodes of a packed scene are listed by the scene system, which this

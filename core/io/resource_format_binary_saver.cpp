@@ -4,7 +4,6 @@
 #include "core/io/dir_access.h"
 #include "core/io/file_access_compressed.h"
 #include "core/io/missing_resource.h"
-#include "core/io/resource_extension_table.h"
 #include "core/io/resource_format_binary.h"
 #include "core/io/resource_format_binary_rewrite.h"
 #include "core/io/resource_loader.h"
@@ -863,7 +862,7 @@ void register_binary_resource_types() {
 	}
 	ClassDB::register_class<ResourceFormatLoaderBinary>();
 	ClassDB::register_class<ResourceFormatSaverBinary>();
-	ResourceExtensionTable::add("res", "Resource");
+	ClassDB::add_resource_base_extension("res", "Resource");
 	binary_loader().instantiate();
 	binary_saver().instantiate();
 	ResourceLoader::add_resource_format_loader(binary_loader());

@@ -1,4 +1,5 @@
 #include "core/variant/dictionary.h"
+#include "core/variant/dictionary_walk.h"
 
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
@@ -737,4 +738,18 @@ const void *Dictionary::id() const {
 
 uint32_t Dictionary::get_reference_count() const {
 	return _p->refcount.get();
+}
+
+// In-order walk without lookups (declared in dictionary_walk.h). The walk
+// reaches the entries through the block address that `id` hands out, which
+// this file owns, so that the walk needs no member of its own.
+
+bool dictionary_for_each_entry(const Dictionary &p_dictionary, DictionaryEntryVisitor p_visit, void *p_context) {
+	const DictionaryPrivate *block = static_cast<const DictionaryPrivate *>(p_dictionary.id());
+	for (const KeyValue<Variant, Variant> &entry : block->variant_map) {
+		if (!p_visit(p_context, entry.key, entry.value)) {
+			return false;
+		}
+	}
+	return true;
 }

@@ -3,6 +3,7 @@
 
 #include "core/io/json.h"
 #include "core/object/class_db.h"
+#include "core/string/vformat.h"
 
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
@@ -91,6 +92,25 @@ const ParseCase parse_cases[] = {
 	{ "[[],{},[[null]]]", "[[],{},[[null]]]" },
 	{ "{\"k\":[true,{\"n\":-1.5e1}]}", "{\"k\":[true,{\"n\":-15.0}]}" },
 };
+
+TEST(JSONParse, ManyRepeatedShortTextsKeepTheirOwnValues) {
+	// More distinct short keys than the reader keeps shared, each value one
+	// of a few repeated texts: every key and value must come back as written,
+	// whatever texts share a String or collide.
+	String text = "{";
+	for (int i = 0; i < 600; i++) {
+		text += vformat("%s\"k%d\":\"v%d\"", i > 0 ? "," : "", i, i % 7);
+	}
+	text += "}";
+	Ref<JSON> json = make_json();
+	ASSERT_EQ(json->parse(text), OK);
+	const Dictionary dict = json->get_data();
+	ASSERT_EQ(dict.size(), 600);
+	for (int i = 0; i < 600; i++) {
+		EXPECT_EQ(String(dict[vformat("k%d", i)]), vformat("v%d", i % 7)) << i;
+	}
+	EXPECT_EQ(JSON::stringify(json->get_data(), "", false), text);
+}
 
 TEST(JSONParse, ValuesAndLeniencies) {
 	Ref<JSON> json = make_json();

@@ -64,6 +64,7 @@ const std::vector<GoldenCase> &golden_cases() {
 		{ "string_empty", [] { return Variant(String()); } },
 		{ "string_abc", [] { return Variant(String("abc")); } },
 		{ "string_utf8", [] { return Variant(String::utf8("h\xC3\xA9llo \xE4\xB8\x96")); } },
+		{ "string_utf8_widths", [] { return Variant(String::utf8("a\xDF\xBF\xF0\x9F\x98\x80\xE0\xA0\x80")); } },
 		{ "string_name", [] { return Variant(StringName("node_name")); } },
 		{ "vector2", [] { return Variant(Vector2(1.5, -2)); } },
 		{ "vector2i", [] { return Variant(Vector2i(3, -4)); } },
@@ -99,6 +100,14 @@ const std::vector<GoldenCase> &golden_cases() {
 			 dict[String("a")] = 1;
 			 return Variant(dict);
 		 } },
+		{ "dictionary_order", [] {
+			 // Entries travel in insertion order, whatever their keys.
+			 Dictionary dict;
+			 dict[String("b")] = 1;
+			 dict[2] = String("x");
+			 dict[String("a")] = Variant();
+			 return Variant(dict);
+		 } },
 		{ "dictionary_typed", [] { return Variant(typed_dictionary()); } },
 		{ "packed_bytes", [] { return Variant(vec<uint8_t>({ 1, 2, 3, 4, 5 })); } },
 		{ "packed_int32", [] { return Variant(vec<int32_t>({ 7, -7 })); } },
@@ -107,6 +116,7 @@ const std::vector<GoldenCase> &golden_cases() {
 		{ "packed_float64", [] { return Variant(vec<double>({ 0.1 })); } },
 		{ "packed_strings_abc", [] { return Variant(vec<String>({ String("abc") })); } },
 		{ "packed_strings_empty", [] { return Variant(vec<String>({ String() })); } },
+		{ "packed_strings_utf8", [] { return Variant(vec<String>({ String::utf8("\xC3\xA9"), String::utf8("\xF0\x9F\x98\x80x") })); } },
 		{ "packed_vector2", [] { return Variant(vec<Vector2>({ Vector2(1, 2) })); } },
 		{ "packed_vector3", [] { return Variant(vec<Vector3>({ Vector3(1, 2, 3) })); } },
 		{ "packed_color", [] { return Variant(vec<Color>({ Color(1, 0, 0, 1) })); } },
@@ -163,6 +173,41 @@ TEST_F(MarshallsGolden, TypedContainersKeepTheirTypes) {
 	Variant again;
 	ASSERT_EQ(decode_bytes(bytes, again, true), OK);
 	EXPECT_EQ(Array(again).get_typed_class_name(), StringName("EncodedObjectAsID"));
+}
+
+TEST_F(MarshallsGolden, UnencodableCodePointsTravelAsReplacementCharacters) {
+	// A lone surrogate and a value past U+10FFFF have no UTF-8 form: each is
+	// written as U+FFFD, in plain strings and in string arrays.
+	String text = String("a");
+	text += char32_t(0xD800);
+	text += char32_t(0x110000);
+	const std::vector<uint8_t> replaced = { 'a', 0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD };
+	struct Case {
+		Variant value;
+		std::vector<uint8_t> expected;
+	};
+	std::vector<uint8_t> plain = words({ uint32_t(Variant::STRING), 7 });
+	plain.insert(plain.end(), replaced.begin(), replaced.end());
+	plain.push_back(0);
+	std::vector<uint8_t> in_array = words({ uint32_t(Variant::PACKED_STRING_ARRAY), 1, 8 });
+	in_array.insert(in_array.end(), replaced.begin(), replaced.end());
+	in_array.push_back(0);
+	const Case cases[] = {
+		{ Variant(text), plain },
+		{ Variant(vec<String>({ text })), in_array },
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(encode_bytes(c.value), c.expected);
+	}
+}
+
+TEST_F(MarshallsGolden, NonAsciiAndZeroBytesTakeTheDecoder) {
+	// "h\0i": the decoder stops at the zero byte, as String does for UTF-8.
+	Variant decoded;
+	ASSERT_EQ(decode_bytes(words({ uint32_t(Variant::STRING), 3, 0x00690068 }), decoded), OK);
+	EXPECT_EQ(String(decoded), "h");
+	// A malformed sequence is refused.
+	EXPECT_EQ(decode_bytes(words({ uint32_t(Variant::STRING), 1, 0x000000FF }), decoded), ERR_INVALID_DATA);
 }
 
 TEST_F(MarshallsGolden, NanFloatIsWide) {

@@ -2,6 +2,7 @@
 // in both directions.
 
 #include "core/io/marshalls_test_helpers.h"
+#include "core/string/vformat.h"
 
 #include "core/report_capture.h"
 #include "core/string/node_path.h"
@@ -83,6 +84,24 @@ TEST_F(MarshallsRobustness, HostileCountsAndLengthsAreRefused) {
 		EXPECT_EQ(decode_variant(result, c.bytes.data(), int(c.bytes.size())), c.expected);
 		EXPECT_EQ(result.get_type(), Variant::NIL);
 	}
+}
+
+TEST_F(MarshallsRobustness, ManyRepeatedShortTextsKeepTheirOwnValues) {
+	// More distinct short keys than a decode keeps shared, each value one of
+	// a few repeated texts, plus a long text: all must come back as written.
+	Dictionary dict;
+	for (int i = 0; i < 300; i++) {
+		dict[vformat("k%d", i)] = vformat("v%d", i % 7);
+	}
+	dict[String("long")] = String("x").repeat(100);
+	Variant decoded;
+	ASSERT_EQ(decode_bytes(encode_bytes(dict), decoded), OK);
+	const Dictionary back = decoded;
+	ASSERT_EQ(back.size(), 301);
+	for (int i = 0; i < 300; i++) {
+		EXPECT_EQ(String(back[vformat("k%d", i)]), vformat("v%d", i % 7)) << i;
+	}
+	EXPECT_EQ(String(back["long"]), String("x").repeat(100));
 }
 
 TEST_F(MarshallsRobustness, LenientFormsTheReaderAccepts) {

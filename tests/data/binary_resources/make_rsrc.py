@@ -254,6 +254,21 @@ def saved_simple_file(big_endian):
     return bytes(w.b)
 
 
+def renamed_class_file():
+    """A file written before its class was renamed: the header and the record
+    name the former class, OldBinaryTestResource, with one property value = 7."""
+    w = Writer()
+    header(w, "OldBinaryTestResource")
+    slots = tables(w, ["value"], [], ["res://renamed.res"])
+    record = w.pos()
+    w.string("OldBinaryTestResource")
+    w.u32(1)
+    w.u32(0), w.u32(3), w.i32(7)
+    w.raw(b"RSRC")
+    w.patch_u64(slots[0], record)
+    return bytes(w.b)
+
+
 # A fixed identifier; the test compares against its "uid://" text.
 UID_VALUE = 0x1234567890AB
 
@@ -266,6 +281,7 @@ if __name__ == "__main__":
         "dependencies.res": dependencies_file(),
         "saved_simple_le.res": saved_simple_file(False),
         "saved_simple_be.res": saved_simple_file(True),
+        "renamed_class.res": renamed_class_file(),
     }
     for name, data in files.items():
         with open(name, "wb") as out:

@@ -55,6 +55,7 @@ CASES = {
     'string_empty': head('STRING') + u32(0),
     'string_abc': head('STRING') + block('abc'),
     'string_utf8': head('STRING') + block('h\u00e9llo \u4e16'),
+    'string_utf8_widths': head('STRING') + block('a\u07ff\U0001F600\u0800'),
     'string_name': head('STRING_NAME') + block('node_name'),
     'vector2': head('VECTOR2') + floats(1.5, -2),
     'vector2i': head('VECTOR2I') + ints(3, -4),
@@ -80,6 +81,8 @@ CASES = {
     'array_typed_int': head('ARRAY', 1 << 16) + u32(T['INT']) + u32(2) + head('INT') + ints(1) + head('INT') + ints(2),
     'array_typed_class': head('ARRAY', 2 << 16) + block('RefCounted') + u32(0),
     'dictionary': head('DICTIONARY') + u32(1) + head('STRING') + block('a') + head('INT') + ints(1),
+    'dictionary_order': head('DICTIONARY') + u32(3) + head('STRING') + block('b') + head('INT') + ints(1)
+    + head('INT') + ints(2) + head('STRING') + block('x') + head('STRING') + block('a') + head('NIL'),
     'dictionary_typed': head('DICTIONARY', (1 << 16) | (1 << 18)) + u32(T['STRING']) + u32(T['FLOAT'])
     + u32(1) + head('STRING') + block('k') + head('FLOAT') + floats(2),
     'packed_bytes': head('PACKED_BYTE_ARRAY') + u32(5) + pad(bytes([1, 2, 3, 4, 5])),
@@ -89,6 +92,8 @@ CASES = {
     'packed_float64': head('PACKED_FLOAT64_ARRAY') + u32(1) + struct.pack('<d', 0.1),
     'packed_strings_abc': head('PACKED_STRING_ARRAY') + u32(1) + u32(4) + b'abc\0',
     'packed_strings_empty': head('PACKED_STRING_ARRAY') + u32(1) + u32(1) + pad(b'\0'),
+    'packed_strings_utf8': head('PACKED_STRING_ARRAY') + u32(2) + u32(3) + pad('\u00e9'.encode('utf-8') + b'\0')
+    + u32(6) + pad('\U0001F600x'.encode('utf-8') + b'\0'),
     'packed_vector2': head('PACKED_VECTOR2_ARRAY') + u32(1) + floats(1, 2),
     'packed_vector3': head('PACKED_VECTOR3_ARRAY') + u32(1) + floats(1, 2, 3),
     'packed_color': head('PACKED_COLOR_ARRAY') + u32(1) + floats(1, 0, 0, 1),

@@ -7,7 +7,6 @@
 #include "core/io/file_access.h"
 #include "core/io/register_resource_loader_types.h"
 #include "core/io/resource_cache.h"
-#include "core/io/resource_extension_table.h"
 #include "core/io/resource_format_binary.h"
 #include "core/io/resource_loader.h"
 #include "core/io/resource_saver.h"
@@ -401,6 +400,29 @@ TEST_F(BinaryResourceDiskTest, GoldenDependencyListing) {
 	EXPECT_EQ(without.back()->get(), "res://b.png");
 }
 
+TEST_F(BinaryResourceDiskTest, GoldenFileOfARenamedClass) {
+	std::ifstream in(std::string(ORMEL_TEST_DATA_DIR) + "/binary_resources/renamed_class.res", std::ios::binary);
+	write_raw("renamed.res", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+	// Unknown former name: answered as stored, and nothing can be made of it.
+	EXPECT_EQ(loader->get_resource_type("res://renamed.res"), "OldBinaryTestResource");
+	HashSet<StringName> unknown;
+	loader->get_classes_used("res://renamed.res", &unknown);
+	EXPECT_TRUE(unknown.is_empty());
+
+	ClassDB::add_compatibility_class("OldBinaryTestResource", "BinaryTestResource");
+	EXPECT_EQ(loader->get_resource_type("res://renamed.res"), "BinaryTestResource");
+	HashSet<StringName> used;
+	loader->get_classes_used("res://renamed.res", &used);
+	ASSERT_EQ(used.size(), 1u);
+	EXPECT_TRUE(used.has("BinaryTestResource"));
+	Error err = FAILED;
+	Ref<Resource> loaded = ResourceLoader::load("res://renamed.res", "", ResourceFormatLoader::CACHE_MODE_IGNORE, &err);
+	ASSERT_EQ(err, OK);
+	const BinaryTestResource *r = Object::cast_to<BinaryTestResource>(loaded.ptr());
+	ASSERT_NE(r, nullptr);
+	EXPECT_EQ(int64_t(r->value("value")), 7);
+}
+
 TEST_F(BinaryResourceDiskTest, RenameDependenciesShiftsOffsets) {
 	Ref<BinaryTestResource> dep;
 	dep.instantiate();
@@ -517,8 +539,10 @@ TEST_F(BinaryResourceDiskTest, ArrayThatHoldsItselfSavesAndLoads) {
 }
 
 TEST_F(BinaryResourceDiskTest, RecognizedExtensions) {
-	ResourceExtensionTable::add("qxres", "Resource");
-	ResourceExtensionTable::add("Tres2", "BinaryTestResource");
+	// The class database's table is process-wide and keeps its entries; both
+	// name a class no other test asks about.
+	ClassDB::add_resource_base_extension("qxres", "BinaryTestResource");
+	ClassDB::add_resource_base_extension("Tres2", "BinaryTestResource");
 	List<String> all;
 	loader->get_recognized_extensions(&all);
 	std::vector<std::string> got;
@@ -529,8 +553,13 @@ TEST_F(BinaryResourceDiskTest, RecognizedExtensions) {
 	List<String> none;
 	loader->get_recognized_extensions_for_type("QXExtension", &none);
 	EXPECT_TRUE(none.is_empty());
-	ResourceExtensionTable::remove("qxres");
-	ResourceExtensionTable::remove("Tres2");
+	List<String> for_type;
+	loader->get_recognized_extensions_for_type("BinaryTestResource", &for_type);
+	got.clear();
+	for (const String &e : for_type) {
+		got.push_back(text(e));
+	}
+	EXPECT_EQ(got, (std::vector<std::string>{ "tres2", "qxres", "res" }));
 
 	Ref<BinaryTestResource> r;
 	r.instantiate();
