@@ -19,14 +19,25 @@
 // created after the task it runs (older ones get ERR_BUSY), which rules out
 // wait cycles.
 //
-// All pool state is guarded by one mutex; element hand-out inside a group
-// takes no lock.
+// Locking is split so that posting and running many tiny tasks does not
+// serialise on one lock:
+// - the runnable queue has a short lock of its own;
+// - task numbers and single-task records live in shards, each with its own
+//   short lock (a task's shard follows from its number);
+// - the pool mutex guards the rest: sleeping threads and their wake-ups,
+//   the low-priority queue and cap, groups, yields and the shut-down stage.
+// High-priority tasks are posted and run without the pool mutex while no
+// thread sleeps. An idle thread spins briefly on the queue before it
+// sleeps, and a poster wakes a sleeping thread only when no awake thread
+// is left to notice the new work. Element hand-out inside a group takes no
+// lock.
 
 #include "core/error/error_list.h"
 #include "core/object/object.h"
 #include "core/os/condition_variable.h"
 #include "core/os/mutex.h"
 #include "core/os/semaphore.h"
+#include "core/os/spin_lock.h"
 #include "core/os/thread.h"
 #include "core/string/ustring.h"
 #include "core/templates/hash_map.h"
@@ -130,27 +141,37 @@ private:
 	/// Marker in `PoolThread::awaited_task` while the thread sleeps in a yield.
 	static Task *const YIELD_WAIT;
 
-	PagedAllocator<Task, false, 1024> task_allocator;
+	/// Number of task shards (a power of two).
+	static constexpr uint32_t TASK_SHARD_COUNT = 16;
+	struct TaskShard;
+
+	/// Records of the tasks that carry out groups (under the pool mutex).
+	PagedAllocator<Task, false, 256> group_task_allocator;
 	PagedAllocator<Group, false, 256> group_allocator;
 	TaskQueue low_priority_queue;
+	/// Runnable tasks, under `queue_lock`.
 	TaskQueue task_queue;
+	SpinLock queue_lock;
+	/// Tasks in `task_queue`; written under `queue_lock`, read anywhere as a
+	/// hint (and, against `sleepers`, to never miss a wake-up).
+	std::atomic<uint32_t> queued{ 0 };
+	/// Threads asleep on their `wake` that nobody has signalled yet.
+	std::atomic<uint32_t> sleepers{ 0 };
 	BinaryMutex task_mutex;
+
+	/// Task numbers and single-task records (see `TaskShard`).
+	TaskShard *shards = nullptr;
 
 	/// Thread records; never moved once threads run (room reserved up front).
 	PoolThread *threads = nullptr;
-	uint32_t thread_count = 0;
+	std::atomic<uint32_t> thread_count{ 0 };
 	uint32_t thread_capacity = 0;
 
-	PoolStage stage = STAGE_RUNNING;
+	/// Written under the pool mutex; read without it on the posting path.
+	std::atomic<PoolStage> stage{ STAGE_RUNNING };
 	uint32_t stage_counter = 0;
 	ConditionVariable control_cond;
 
-	/// Known task numbers. A finished task nobody waited for keeps its number
-	/// here with a null record (its record is released at once), so a later
-	/// wait or query still answers "completed".
-	HashMap<TaskID, Task *, HashMapHasherDefault, HashMapComparatorDefault,
-			PagedElementAllocator<HashMapElement<TaskID, Task *>, 1024>>
-			tasks;
 	HashMap<GroupID, Group *, HashMapHasherDefault, HashMapComparatorDefault,
 			PagedElementAllocator<HashMapElement<GroupID, Group *>, 256>>
 			groups;
@@ -158,24 +179,28 @@ private:
 	uint32_t max_low_priority_threads = 0;
 	uint32_t low_priority_threads_used = 0;
 	uint32_t notify_index = 0;
-	int64_t last_task = 1;
+	/// Shared by tasks and groups.
+	std::atomic<int64_t> last_task{ 1 };
 	int32_t pump_task_count = 0;
 
 	static inline WorkerThreadPool *singleton = nullptr;
 
 	// Work creation and running.
-	Task *_make_task(); // mutex held
-	void _free_task(Task *p_task); // mutex held
-	void _release_finished_task(Task *p_task); // mutex held
+	TaskShard &_shard_of(TaskID p_id) const;
+	void _free_task(Task *p_task); // shard lock held (single tasks) or pool mutex held (group tasks)
 	void _start_thread(uint32_t p_index); // mutex held or during init
-	void _post(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
-	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count);
+	void _post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
+	void _push_runnable(Task **p_tasks, uint32_t p_count);
+	Task *_pop_runnable();
+	void _wake_for_new_work(uint32_t p_count);
+	void _signal(PoolThread &r_thread); // mutex held
+	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count); // mutex held
 	bool _promote_low_priority(); // mutex held
-	void _run_task(Task *p_task, MutexLock<BinaryMutex> &p_lock); // mutex held on entry and return
+	void _run_task(PoolThread *p_thread, Task *p_task); // no lock held
 	bool _run_task_body(Task *p_task);
-	void _complete_task(Task *p_task); // mutex held
+	void _complete_task(Task *p_task); // no lock held
 	void _wake_group_waiters(Group *p_group); // mutex held
-	void _run_inline(Task *p_task, MutexLock<BinaryMutex> &p_lock);
+	void _run_inline(Task *p_task);
 	void _finish_group_task(Task *p_task); // mutex held
 	void _free_group_if_unused(Group *p_group); // mutex held
 	void _wait_and_help(PoolThread *p_thread, Task *p_task, Group *p_group);
