@@ -123,7 +123,7 @@ WorkerThreadPool::~WorkerThreadPool() {
 		MutexLock lock(task_mutex);
 		for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
 			TaskShard &shard = shards[i];
-			SpinLockGuard guard(shard.lock);
+			ShortLockGuard guard(shard.lock);
 			for (const auto &entry : shard.tasks) {
 				if (entry.value != nullptr) {
 					_free_task(entry.value);
@@ -210,7 +210,7 @@ WorkerThreadPool::TaskShard &WorkerThreadPool::_shard_of(TaskID p_id) const {
 
 uint32_t WorkerThreadPool::_get_task_waiter_count(TaskID p_task_id) const {
 	TaskShard &shard = _shard_of(p_task_id);
-	SpinLockGuard guard(shard.lock);
+	ShortLockGuard guard(shard.lock);
 	Task *const *slot = shard.tasks.getptr(p_task_id);
 	if (slot == nullptr || *slot == nullptr) {
 		return 0;
@@ -255,7 +255,7 @@ WorkerThreadPool::TaskID WorkerThreadPool::_add_task(const Callable &p_callable,
 	Task *task;
 	{
 		TaskShard &shard = _shard_of(id);
-		SpinLockGuard guard(shard.lock);
+		ShortLockGuard guard(shard.lock);
 		task = shard.allocator.alloc();
 		task->id = id;
 		task->callable = p_callable;
@@ -313,25 +313,35 @@ WorkerThreadPool::TaskID WorkerThreadPool::add_native_task(NativeTaskFunc p_func
 }
 
 void WorkerThreadPool::_push_runnable(Task **p_tasks, uint32_t p_count) {
-	SpinLockGuard guard(queue_lock);
+	ShortLockGuard guard(queue_lock);
 	for (uint32_t i = 0; i < p_count; i++) {
 		task_queue.push_back(p_tasks[i]);
 	}
 	// Sequentially consistent against the `sleepers` count (see
 	// `_wake_for_new_work` and the sleeping side in `_worker_main`).
-	queued.store(queued.load(std::memory_order_relaxed) + p_count, std::memory_order_seq_cst);
+	queued.fetch_add(p_count, std::memory_order_seq_cst);
+}
+
+bool WorkerThreadPool::_claim_runnable() {
+	uint32_t available = queued.load(std::memory_order_relaxed);
+	while (available > 0) {
+		if (queued.compare_exchange_weak(available, available - 1, std::memory_order_acquire,
+					std::memory_order_relaxed)) {
+			return true;
+		}
+	}
+	return false;
 }
 
 WorkerThreadPool::Task *WorkerThreadPool::_pop_runnable() {
-	if (queued.load(std::memory_order_relaxed) == 0) {
+	// Idle threads race for new work on the counter, not on the queue lock:
+	// only the winner of a claim takes the lock, and finds the task there
+	// (the count is raised only after the push).
+	if (!_claim_runnable()) {
 		return nullptr;
 	}
-	SpinLockGuard guard(queue_lock);
-	Task *task = task_queue.pop_front();
-	if (task != nullptr) {
-		queued.store(queued.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-	}
-	return task;
+	ShortLockGuard guard(queue_lock);
+	return task_queue.pop_front();
 }
 
 void WorkerThreadPool::_wake_for_new_work(uint32_t p_count) {
@@ -598,7 +608,7 @@ void WorkerThreadPool::_complete_task(Task *p_task) {
 	bool wake_pool_waiters;
 	{
 		TaskShard &shard = _shard_of(p_task->id);
-		SpinLockGuard guard(shard.lock);
+		ShortLockGuard guard(shard.lock);
 		p_task->completed.store(true, std::memory_order_release);
 		p_task->running_thread.store(-1);
 		if (p_task->user_waiters > 0) {
@@ -744,18 +754,18 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 
 		Task *next = nullptr;
 		bool pump_blocked = false;
-		if (queued.load(std::memory_order_relaxed) > 0) {
-			SpinLockGuard guard(queue_lock);
+		if (_claim_runnable()) {
+			ShortLockGuard guard(queue_lock);
 			Task *front = task_queue.first;
-			if (front != nullptr) {
-				if (front->is_pump && (p_task == YIELD_WAIT || p_thread->runs_pump_task)) {
-					// A pump task needs a thread of its own; never stack two.
-					pump_blocked = true;
-				} else {
-					task_queue.pop_front();
-					queued.store(queued.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-					next = front;
-				}
+			if (front->is_pump && (p_task == YIELD_WAIT || p_thread->runs_pump_task)) {
+				// A pump task needs a thread of its own; never stack two.
+				// Idle threads check the count only under the pool mutex
+				// (held here) before they sleep, so the claim given back
+				// cannot make one miss the task.
+				queued.fetch_add(1, std::memory_order_seq_cst);
+				pump_blocked = true;
+			} else {
+				next = task_queue.pop_front();
 			}
 		}
 		if (next != nullptr) {
@@ -766,6 +776,11 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 		}
 		if (pump_blocked) {
 			_wake_threads(p_thread, 1, 0);
+		}
+		if (p_thread->signaled) {
+			// Picked while awake (a stage change, a promotion): look again
+			// instead of sleeping through it.
+			continue;
 		}
 
 		p_thread->awaited_task = p_task;
@@ -806,7 +821,7 @@ bool WorkerThreadPool::is_task_completed(TaskID p_task_id) const {
 	bool completed = false;
 	{
 		TaskShard &shard = _shard_of(p_task_id);
-		SpinLockGuard guard(shard.lock);
+		ShortLockGuard guard(shard.lock);
 		Task *const *slot = shard.tasks.getptr(p_task_id);
 		if (slot != nullptr) {
 			known = true;
@@ -1006,7 +1021,7 @@ void WorkerThreadPool::finish() {
 	sleepers.store(0);
 	for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
 		TaskShard &shard = shards[i];
-		SpinLockGuard guard(shard.lock);
+		ShortLockGuard guard(shard.lock);
 		for (const auto &entry : shard.tasks) {
 			if (entry.value != nullptr) {
 				_free_task(entry.value);

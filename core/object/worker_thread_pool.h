@@ -37,7 +37,6 @@
 #include "core/os/condition_variable.h"
 #include "core/os/mutex.h"
 #include "core/os/semaphore.h"
-#include "core/os/spin_lock.h"
 #include "core/os/thread.h"
 #include "core/string/ustring.h"
 #include "core/templates/hash_map.h"
@@ -46,6 +45,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 /// The shared worker pool (an `Object` so scripts can post work). One
 /// instance is the engine's singleton (the first one made); further
@@ -138,25 +139,59 @@ private:
 		Task *pop_front();
 	};
 
+	/// The lock of the pool's very short critical sections (a queue push or
+	/// pop, a number-map update). It spins briefly, then gives the processor
+	/// away between tries, so that on a loaded machine a holder that was
+	/// preempted does not keep every waiter burning its whole time slice.
+	class ShortLock {
+		std::atomic<uint8_t> locked{ 0 };
+
+	public:
+		void lock() {
+			for (uint32_t tries = 0;; tries++) {
+				if (locked.load(std::memory_order_relaxed) == 0 &&
+						locked.exchange(1, std::memory_order_acquire) == 0) {
+					return;
+				}
+				if (tries < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+					__builtin_ia32_pause();
+#endif
+				} else {
+					std::this_thread::yield();
+				}
+			}
+		}
+		void unlock() { locked.store(0, std::memory_order_release); }
+	};
+	typedef std::lock_guard<ShortLock> ShortLockGuard;
+
 	/// Marker in `PoolThread::awaited_task` while the thread sleeps in a yield.
 	static Task *const YIELD_WAIT;
 
 	/// Number of task shards (a power of two).
-	static constexpr uint32_t TASK_SHARD_COUNT = 16;
+	static constexpr uint32_t TASK_SHARD_COUNT = 64;
 	struct TaskShard;
 
 	/// Records of the tasks that carry out groups (under the pool mutex).
 	PagedAllocator<Task, false, 256> group_task_allocator;
 	PagedAllocator<Group, false, 256> group_allocator;
 	TaskQueue low_priority_queue;
+	// The hot shared words each get a cache line of their own, so that
+	// spinning on one does not slow the others down.
+	char pad_before_queue[64];
 	/// Runnable tasks, under `queue_lock`.
 	TaskQueue task_queue;
-	SpinLock queue_lock;
-	/// Tasks in `task_queue`; written under `queue_lock`, read anywhere as a
-	/// hint (and, against `sleepers`, to never miss a wake-up).
+	ShortLock queue_lock;
+	char pad_before_queued[64];
+	/// Tasks in `task_queue` not yet claimed by a thread: raised after a
+	/// push (under `queue_lock`), lowered by a claim before the pop. Checked
+	/// against `sleepers` so that no wake-up is missed.
 	std::atomic<uint32_t> queued{ 0 };
+	char pad_before_sleepers[64];
 	/// Threads asleep on their `wake` that nobody has signalled yet.
 	std::atomic<uint32_t> sleepers{ 0 };
+	char pad_after_sleepers[64];
 	BinaryMutex task_mutex;
 
 	/// Task numbers and single-task records (see `TaskShard`).
@@ -191,6 +226,7 @@ private:
 	void _start_thread(uint32_t p_index); // mutex held or during init
 	void _post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
 	void _push_runnable(Task **p_tasks, uint32_t p_count);
+	bool _claim_runnable();
 	Task *_pop_runnable();
 	void _wake_for_new_work(uint32_t p_count);
 	void _signal(PoolThread &r_thread); // mutex held

@@ -45,7 +45,7 @@ struct WorkerThreadPool::Task {
 /// the records of those single tasks. Its lock is short and is taken after
 /// the pool mutex when both are held, never the other way round.
 struct alignas(64) WorkerThreadPool::TaskShard {
-	SpinLock lock;
+	ShortLock lock;
 	PagedAllocator<Task, false, 64> allocator;
 	/// Known task numbers. A finished task nobody waited for keeps its
 	/// number here with a null record (the record is released at once), so
