@@ -461,6 +461,8 @@ namespace {
 /// processor pause): long enough to bridge the gaps between tiny tasks
 /// posted one after another, short enough to cost nothing measurable.
 constexpr uint32_t IDLE_SPIN_CHECKS = 4000;
+/// Checks a blocking waiter makes before it sleeps on the task's semaphore.
+constexpr uint32_t WAIT_SPIN_CHECKS = 1000;
 } // namespace
 
 void WorkerThreadPool::_worker_main(void *p_thread) {
@@ -873,6 +875,14 @@ Error WorkerThreadPool::wait_for_task_completion(TaskID p_task_id) {
 	} else {
 		task->user_waiters++;
 		shard.lock.unlock();
+		// Tiny tasks finish within microseconds: watch for that briefly
+		// before blocking, so the semaphore is usually already posted and
+		// neither side enters the kernel.
+		for (uint32_t i = 0; i < WAIT_SPIN_CHECKS && !task->completed.load(std::memory_order_acquire); i++) {
+#if defined(__x86_64__) || defined(__i386__)
+			__builtin_ia32_pause();
+#endif
+		}
 		task->done.wait();
 		shard.lock.lock();
 		task->user_waiters--;
