@@ -44,7 +44,10 @@ struct WorkerThreadPool::Task {
 /// One shard of the task numbers: the numbers whose low bits select it, with
 /// the records of those single tasks. Its lock is short and is taken after
 /// the pool mutex when both are held, never the other way round.
-struct alignas(64) WorkerThreadPool::TaskShard {
+struct WorkerThreadPool::TaskShard {
+	/// Keeps this shard's lock off the cache line of the previous shard's
+	/// map (the pool's allocator does not over-align).
+	char pad[64];
 	ShortLock lock;
 	PagedAllocator<Task, false, 64> allocator;
 	/// Known task numbers. A finished task nobody waited for keeps its
