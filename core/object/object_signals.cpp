@@ -192,10 +192,13 @@ Error Object::emit_signalp(const StringName &p_signal, const Variant **p_args, i
 		return ERR_CANT_ACQUIRE_RESOURCE;
 	}
 
-	constexpr int STACK_SLOTS = 5;
-	Callable stack_callables[STACK_SLOTS];
+	// The handlers are copied out first (a handler may disconnect any of
+	// them); up to this many copies live on the stack, copy-constructed in
+	// place, so ordinary emissions allocate nothing.
+	constexpr int STACK_SLOTS = 16;
+	alignas(Callable) unsigned char stack_storage[STACK_SLOTS * sizeof(Callable)];
 	uint32_t stack_flags[STACK_SLOTS];
-	Callable *callables = stack_callables;
+	Callable *callables = reinterpret_cast<Callable *>(stack_storage);
 	uint32_t *flags = stack_flags;
 	int count = 0;
 	{
@@ -206,12 +209,12 @@ Error Object::emit_signalp(const StringName &p_signal, const Variant **p_args, i
 		}
 		count = int(data->slot_map.size());
 		if (count > STACK_SLOTS) {
-			callables = memnew_arr(Callable, size_t(count));
+			callables = static_cast<Callable *>(Memory::alloc_static(sizeof(Callable) * size_t(count)));
 			flags = memnew_arr(uint32_t, size_t(count));
 		}
 		int i = 0;
 		for (const KeyValue<Callable, SignalSlot> &E : data->slot_map) {
-			callables[i] = E.value.conn.callable;
+			new (&callables[i]) Callable(E.value.conn.callable);
 			flags[i] = E.value.conn.flags;
 			i++;
 		}
@@ -264,8 +267,11 @@ Error Object::emit_signalp(const StringName &p_signal, const Variant **p_args, i
 		}
 	}
 
-	if (callables != stack_callables) {
-		memdelete_arr(callables);
+	for (int i = 0; i < count; i++) {
+		callables[i].~Callable();
+	}
+	if (flags != stack_flags) {
+		Memory::free_static(callables);
 		memdelete_arr(flags);
 	}
 	if (held && counted->unreference()) {

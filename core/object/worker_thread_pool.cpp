@@ -107,6 +107,7 @@ WorkerThreadPool::Task *WorkerThreadPool::TaskQueue::pop_front() {
 // Start-up and thread records
 
 WorkerThreadPool::WorkerThreadPool() {
+	shards = memnew_arr(TaskShard, TASK_SHARD_COUNT);
 	if (singleton == nullptr) {
 		singleton = this;
 		CommandQueueMT::set_pump_waker(&wake_pump_task);
@@ -114,24 +115,30 @@ WorkerThreadPool::WorkerThreadPool() {
 }
 
 WorkerThreadPool::~WorkerThreadPool() {
-	if (thread_count > 0) {
+	if (thread_count.load() > 0) {
 		finish();
 	}
 	{
 		// Whatever is left after a pool that never started threads.
 		MutexLock lock(task_mutex);
-		for (const auto &entry : tasks) {
-			if (entry.value != nullptr) {
-				_free_task(entry.value);
+		for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
+			TaskShard &shard = shards[i];
+			ShortLockGuard guard(shard.lock);
+			for (const auto &entry : shard.tasks) {
+				if (entry.value != nullptr) {
+					_free_task(entry.value);
+				}
 			}
+			shard.tasks.clear();
 		}
-		tasks.clear();
 		for (const auto &entry : groups) {
 			memdelete(entry.value->template_userdata);
 			group_allocator.free(entry.value);
 		}
 		groups.clear();
 	}
+	memdelete_arr(shards);
+	shards = nullptr;
 	if (threads != nullptr) {
 		memdelete_arr(threads);
 		threads = nullptr;
@@ -145,7 +152,7 @@ WorkerThreadPool::~WorkerThreadPool() {
 void WorkerThreadPool::init(int p_thread_count, float p_low_priority_ratio) {
 	MutexLock lock(task_mutex);
 	ERR_FAIL_COND(thread_count > 0);
-	stage = STAGE_RUNNING;
+	stage.store(STAGE_RUNNING);
 	if (p_thread_count < 0) {
 		p_thread_count = default_pool_size();
 	}
@@ -177,7 +184,7 @@ void WorkerThreadPool::init(int p_thread_count, float p_low_priority_ratio) {
 	for (int i = 0; i < p_thread_count; i++) {
 		_start_thread(uint32_t(i));
 	}
-	thread_count = uint32_t(p_thread_count);
+	thread_count.store(uint32_t(p_thread_count));
 }
 
 void WorkerThreadPool::_start_thread(uint32_t p_index) {
@@ -197,9 +204,14 @@ int WorkerThreadPool::_current_thread_index() const {
 	return record != nullptr ? int(record->index) : -1;
 }
 
+WorkerThreadPool::TaskShard &WorkerThreadPool::_shard_of(TaskID p_id) const {
+	return shards[uint64_t(p_id) & (TASK_SHARD_COUNT - 1)];
+}
+
 uint32_t WorkerThreadPool::_get_task_waiter_count(TaskID p_task_id) const {
-	MutexLock lock(task_mutex);
-	Task *const *slot = tasks.getptr(p_task_id);
+	TaskShard &shard = _shard_of(p_task_id);
+	ShortLockGuard guard(shard.lock);
+	Task *const *slot = shard.tasks.getptr(p_task_id);
 	if (slot == nullptr || *slot == nullptr) {
 		return 0;
 	}
@@ -207,8 +219,7 @@ uint32_t WorkerThreadPool::_get_task_waiter_count(TaskID p_task_id) const {
 }
 
 int WorkerThreadPool::get_thread_count() const {
-	MutexLock lock(task_mutex);
-	return int(thread_count);
+	return int(thread_count.load());
 }
 
 uint32_t WorkerThreadPool::get_max_low_priority_threads() const {
@@ -217,35 +228,21 @@ uint32_t WorkerThreadPool::get_max_low_priority_threads() const {
 }
 
 WorkerThreadPool::PoolStage WorkerThreadPool::get_stage() const {
-	MutexLock lock(task_mutex);
-	return stage;
+	return stage.load();
 }
 
 // ---------------------------------------------------------------------------
 // Records
 
-WorkerThreadPool::Task *WorkerThreadPool::_make_task() {
-	return task_allocator.alloc();
-}
-
 void WorkerThreadPool::_free_task(Task *p_task) {
-	if (p_task->group == nullptr) {
-		// Single tasks delete their template userdata after running; one
-		// that never ran still owns it.
-		memdelete(p_task->template_userdata);
+	if (p_task->group != nullptr) {
+		group_task_allocator.free(p_task);
+		return;
 	}
-	task_allocator.free(p_task);
-}
-
-void WorkerThreadPool::_release_finished_task(Task *p_task) {
-	// Nobody waits: keep only the number (so a later wait or query still
-	// answers "completed") and let the record, its callable and whatever
-	// that holds go now.
-	Task **slot = tasks.getptr(p_task->id);
-	if (slot != nullptr) {
-		*slot = nullptr;
-	}
-	_free_task(p_task);
+	// Single tasks delete their template userdata after running; one that
+	// never ran still owns it.
+	memdelete(p_task->template_userdata);
+	_shard_of(p_task->id).allocator.free(p_task);
 }
 
 // ---------------------------------------------------------------------------
@@ -254,38 +251,54 @@ void WorkerThreadPool::_release_finished_task(Task *p_task) {
 WorkerThreadPool::TaskID WorkerThreadPool::_add_task(const Callable &p_callable, NativeTaskFunc p_func,
 		void *p_userdata, BaseTemplateUserdata *p_template_userdata, bool p_high_priority,
 		const String &p_description, bool p_pump) {
-	MutexLock lock(task_mutex);
-	Task *task = _make_task();
-	task->id = last_task++;
-	task->callable = p_callable;
-	task->native_func = p_func;
-	task->native_userdata = p_userdata;
-	task->template_userdata = p_template_userdata;
-	task->description = p_description;
-	task->is_pump = p_pump;
-	tasks.insert(task->id, task);
-	const TaskID id = task->id;
+	const TaskID id = last_task.fetch_add(1, std::memory_order_relaxed);
+	Task *task;
+	{
+		TaskShard &shard = _shard_of(id);
+		ShortLockGuard guard(shard.lock);
+		task = shard.allocator.alloc();
+		task->id = id;
+		task->callable = p_callable;
+		task->native_func = p_func;
+		task->native_userdata = p_userdata;
+		task->template_userdata = p_template_userdata;
+		task->description = p_description;
+		task->is_pump = p_pump;
+		task->low_priority = !p_high_priority;
+		shard.tasks.insert(id, task);
+	}
 
 	if (p_pump) {
+		MutexLock lock(task_mutex);
 		pump_task_count++;
-		if (pump_task_count >= int32_t(thread_count)) {
+		const uint32_t count = thread_count.load();
+		if (pump_task_count >= int32_t(count)) {
 			char message[320];
 			snprintf(message, sizeof(message),
 					"A greater number of dedicated threads were requested (%d) than threads available (%d). Please "
 					"increase the number of available worker task threads. Recovering this session by spawning "
 					"more worker task threads.",
-					pump_task_count + 1, int(thread_count));
+					pump_task_count + 1, int(count));
 			print_verbose(String(message));
-			CRASH_COND_MSG(thread_count + 1 > thread_capacity, "Reserve trick for worker thread pool failed. Crashing.");
-			_start_thread(thread_count);
-			thread_count++;
+			CRASH_COND_MSG(count + 1 > thread_capacity, "Reserve trick for worker thread pool failed. Crashing.");
+			_start_thread(count);
+			thread_count.store(count + 1);
 		}
-	} else if (thread_count == 0) {
-		_run_inline(task, lock);
+		_post_locked(&task, 1, p_high_priority, lock);
 		return id;
 	}
-
-	_post(&task, 1, p_high_priority, lock);
+	if (thread_count.load(std::memory_order_acquire) == 0) {
+		_run_inline(task);
+		return id;
+	}
+	if (!p_high_priority || stage.load(std::memory_order_acquire) != STAGE_RUNNING) {
+		// The cap and the shut-down stages are decided under the pool mutex.
+		MutexLock lock(task_mutex);
+		_post_locked(&task, 1, p_high_priority, lock);
+		return id;
+	}
+	_push_runnable(&task, 1);
+	_wake_for_new_work(1);
 	return id;
 }
 
@@ -299,59 +312,112 @@ WorkerThreadPool::TaskID WorkerThreadPool::add_native_task(NativeTaskFunc p_func
 	return _add_task(Callable(), p_func, p_userdata, nullptr, p_high_priority, p_description, false);
 }
 
-void WorkerThreadPool::_post(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock) {
+void WorkerThreadPool::_push_runnable(Task **p_tasks, uint32_t p_count) {
+	ShortLockGuard guard(queue_lock);
+	for (uint32_t i = 0; i < p_count; i++) {
+		task_queue.push_back(p_tasks[i]);
+	}
+	// Sequentially consistent against the `sleepers` count (see
+	// `_wake_for_new_work` and the sleeping side in `_worker_main`).
+	queued.fetch_add(p_count, std::memory_order_seq_cst);
+}
+
+bool WorkerThreadPool::_claim_runnable() {
+	uint32_t available = queued.load(std::memory_order_relaxed);
+	while (available > 0) {
+		if (queued.compare_exchange_weak(available, available - 1, std::memory_order_acquire,
+					std::memory_order_relaxed)) {
+			return true;
+		}
+	}
+	return false;
+}
+
+WorkerThreadPool::Task *WorkerThreadPool::_pop_runnable() {
+	// Idle threads race for new work on the counter, not on the queue lock:
+	// only the winner of a claim takes the lock, and finds the task there
+	// (the count is raised only after the push).
+	if (!_claim_runnable()) {
+		return nullptr;
+	}
+	ShortLockGuard guard(queue_lock);
+	return task_queue.pop_front();
+}
+
+void WorkerThreadPool::_wake_for_new_work(uint32_t p_count) {
+	// A thread that goes to sleep counts itself in `sleepers` and then reads
+	// `queued`; the poster raised `queued` and then reads `sleepers`. One of
+	// the two sees the other, so work never sits queued while every thread
+	// sleeps, and while no thread sleeps the pool mutex is not touched.
+	if (sleepers.load(std::memory_order_seq_cst) == 0) {
+		return;
+	}
+	MutexLock lock(task_mutex);
+	_wake_threads(_caller_thread(), p_count, 0);
+}
+
+void WorkerThreadPool::_post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority,
+		MutexLock<BinaryMutex> &p_lock) {
 	// Threads are leaving the script languages: hold new work back until
 	// shut-down moves on.
-	while (stage == STAGE_LANGUAGES_EXITING) {
+	while (stage.load(std::memory_order_relaxed) == STAGE_LANGUAGES_EXITING) {
 		control_cond.wait(p_lock);
 	}
-	PoolThread *caller = _caller_thread();
 	uint32_t to_process = 0;
 	uint32_t to_promote = 0;
+	Task *local_runnable[16];
+	Task **runnable = p_count <= 16 ? local_runnable : memnew_arr(Task *, p_count);
 	for (uint32_t i = 0; i < p_count; i++) {
 		Task *task = p_tasks[i];
 		task->low_priority = !p_high_priority;
 		if (p_high_priority || low_priority_threads_used < max_low_priority_threads) {
-			task_queue.push_back(task);
+			runnable[to_process++] = task;
 			if (!p_high_priority) {
 				low_priority_threads_used++;
 			}
-			to_process++;
 		} else {
 			low_priority_queue.push_back(task);
 			to_promote++;
 		}
 	}
-	_wake_threads(caller, to_process, to_promote);
+	_push_runnable(runnable, to_process);
+	if (runnable != local_runnable) {
+		memdelete_arr(runnable);
+	}
+	_wake_threads(_caller_thread(), to_process, to_promote);
+}
+
+void WorkerThreadPool::_signal(PoolThread &r_thread) {
+	if (!r_thread.signaled) {
+		r_thread.signaled = true;
+		if (r_thread.sleeping) {
+			sleepers.fetch_sub(1, std::memory_order_relaxed);
+		}
+	}
+	r_thread.wake.notify_one();
 }
 
 void WorkerThreadPool::_wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count) {
-	const uint32_t n = thread_count;
+	const uint32_t n = thread_count.load(std::memory_order_relaxed);
 	if (n == 0 || (p_process_count == 0 && p_promote_count == 0)) {
 		return;
 	}
-	const auto wake = [p_current](PoolThread &r_thread) {
-		r_thread.signaled = true;
-		// The caller looks at the queues anyway.
-		if (&r_thread != p_current) {
-			r_thread.wake.notify_one();
-		}
-	};
-	// Idle threads first; threads that sleep inside a low-priority task may
-	// promote held-back work.
+	// Only sleeping threads need a signal: awake ones look at the queue
+	// before they sleep. Idle sleepers first; threads that sleep inside a
+	// low-priority task may promote held-back work.
 	for (uint32_t visited = 0; visited < n && (p_process_count > 0 || p_promote_count > 0); visited++) {
 		PoolThread &thread = threads[notify_index];
 		notify_index = (notify_index + 1) % n;
-		if (thread.signaled) {
+		if (thread.signaled || !thread.sleeping || &thread == p_current) {
 			continue;
 		}
-		if (thread.current_task != nullptr) {
-			if (p_promote_count > 0 && thread.is_waiting() && thread.current_task->low_priority) {
-				wake(thread);
+		if (thread.is_waiting()) {
+			if (p_promote_count > 0 && thread.current_task != nullptr && thread.current_task->low_priority) {
+				_signal(thread);
 				p_promote_count--;
 			}
 		} else if (p_process_count > 0) {
-			wake(thread);
+			_signal(thread);
 			p_process_count--;
 		}
 	}
@@ -359,8 +425,8 @@ void WorkerThreadPool::_wake_threads(PoolThread *p_current, uint32_t p_process_c
 	for (uint32_t visited = 0; visited < n && p_process_count > 0; visited++) {
 		PoolThread &thread = threads[notify_index];
 		notify_index = (notify_index + 1) % n;
-		if (!thread.signaled && thread.is_waiting()) {
-			wake(thread);
+		if (!thread.signaled && thread.sleeping && thread.is_waiting() && &thread != p_current) {
+			_signal(thread);
 			p_process_count--;
 		}
 	}
@@ -371,16 +437,16 @@ bool WorkerThreadPool::_promote_low_priority() {
 	if (task == nullptr) {
 		return false;
 	}
-	task_queue.push_back(task);
+	_push_runnable(&task, 1);
 	low_priority_threads_used++;
-	if (stage == STAGE_LANGUAGES_DRAINING && low_priority_queue.is_empty()) {
+	if (stage.load(std::memory_order_relaxed) == STAGE_LANGUAGES_DRAINING && low_priority_queue.is_empty()) {
 		// Threads that went to sleep while work was still held back have
 		// not reported idle yet; nothing else would wake them.
-		for (uint32_t i = 0; i < thread_count; i++) {
+		const uint32_t n = thread_count.load(std::memory_order_relaxed);
+		for (uint32_t i = 0; i < n; i++) {
 			PoolThread &thread = threads[i];
 			if (!thread.languages_idle && !thread.signaled) {
-				thread.signaled = true;
-				thread.wake.notify_one();
+				_signal(thread);
 			}
 		}
 	}
@@ -389,6 +455,15 @@ bool WorkerThreadPool::_promote_low_priority() {
 
 // ---------------------------------------------------------------------------
 // Running
+
+namespace {
+/// Queue checks an idle thread makes before it sleeps (each with a
+/// processor pause): long enough to bridge the gaps between tiny tasks
+/// posted one after another, short enough to cost nothing measurable.
+constexpr uint32_t IDLE_SPIN_CHECKS = 4000;
+/// Checks a blocking waiter makes before it sleeps on the task's semaphore.
+constexpr uint32_t WAIT_SPIN_CHECKS = 1000;
+} // namespace
 
 void WorkerThreadPool::_worker_main(void *p_thread) {
 	PoolThread *record = static_cast<PoolThread *>(p_thread);
@@ -399,23 +474,55 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 		Thread::set_name(name);
 	}
 	WorkerThreadPool *pool = record->pool;
-	MutexLock lock(pool->task_mutex);
-	while (pool->_apply_stage_rule(record, lock)) {
-		record->signaled = false;
-		if (pool->task_queue.is_empty()) {
-			record->wake.wait(lock);
+	while (true) {
+		if (pool->stage.load(std::memory_order_acquire) != STAGE_RUNNING) {
+			MutexLock lock(pool->task_mutex);
+			if (!pool->_apply_stage_rule(record, lock)) {
+				return;
+			}
+		}
+		if (Task *task = pool->_pop_runnable()) {
+			pool->_run_task(record, task);
 			continue;
 		}
-		pool->_run_task(pool->task_queue.pop_front(), lock);
+		bool work_seen = false;
+		for (uint32_t i = 0; i < IDLE_SPIN_CHECKS; i++) {
+			if (pool->queued.load(std::memory_order_relaxed) > 0) {
+				work_seen = true;
+				break;
+			}
+#if defined(__x86_64__) || defined(__i386__)
+			__builtin_ia32_pause();
+#endif
+		}
+		if (work_seen) {
+			continue;
+		}
+
+		MutexLock lock(pool->task_mutex);
+		if (!pool->_apply_stage_rule(record, lock)) {
+			return;
+		}
+		record->signaled = false;
+		record->sleeping = true;
+		pool->sleepers.fetch_add(1, std::memory_order_seq_cst);
+		if (pool->queued.load(std::memory_order_seq_cst) == 0) {
+			record->wake.wait(lock);
+		}
+		if (!record->signaled) {
+			pool->sleepers.fetch_sub(1, std::memory_order_relaxed);
+		}
+		record->sleeping = false;
+		record->signaled = false;
 	}
 }
 
 bool WorkerThreadPool::_apply_stage_rule(PoolThread *p_thread, MutexLock<BinaryMutex> &p_lock) {
-	switch (stage) {
+	switch (stage.load(std::memory_order_relaxed)) {
 		case STAGE_RUNNING:
 			return true;
 		case STAGE_LANGUAGES_DRAINING:
-			if (!p_thread->languages_idle && task_queue.is_empty() && low_priority_queue.is_empty()) {
+			if (!p_thread->languages_idle && queued.load() == 0 && low_priority_queue.is_empty()) {
 				p_thread->languages_idle = true;
 				stage_counter++;
 				control_cond.notify_all();
@@ -458,6 +565,9 @@ bool WorkerThreadPool::_run_task_body(Task *p_task) {
 	// take more; no lock per element.
 	const uint32_t max = group->max;
 	const uint32_t run_length = group->run_length;
+	NativeGroupFunc native = p_task->native_group_func;
+	void *native_userdata = p_task->native_userdata;
+	BaseTemplateUserdata *template_userdata = p_task->template_userdata;
 	bool completes_group = false;
 	while (true) {
 		const uint32_t from = group->index.fetch_add(run_length, std::memory_order_relaxed);
@@ -465,12 +575,16 @@ bool WorkerThreadPool::_run_task_body(Task *p_task) {
 			break;
 		}
 		const uint32_t to = (max - from) > run_length ? from + run_length : max;
-		for (uint32_t index = from; index < to; index++) {
-			if (p_task->native_group_func != nullptr) {
-				p_task->native_group_func(p_task->native_userdata, index);
-			} else if (p_task->template_userdata != nullptr) {
-				p_task->template_userdata->run_indexed(index);
-			} else {
+		if (native != nullptr) {
+			for (uint32_t index = from; index < to; index++) {
+				native(native_userdata, index);
+			}
+		} else if (template_userdata != nullptr) {
+			for (uint32_t index = from; index < to; index++) {
+				template_userdata->run_indexed(index);
+			}
+		} else {
+			for (uint32_t index = from; index < to; index++) {
 				const Variant argument = Variant(int64_t(index));
 				const Variant *arguments[1] = { &argument };
 				Variant ret;
@@ -493,36 +607,53 @@ bool WorkerThreadPool::_run_task_body(Task *p_task) {
 }
 
 void WorkerThreadPool::_complete_task(Task *p_task) {
-	p_task->completed = true;
-	p_task->running_thread = -1;
-	if (p_task->user_waiters > 0) {
-		p_task->done.post(p_task->user_waiters);
-	}
-	for (uint32_t i = 0; i < thread_count; i++) {
-		if (threads[i].awaited_task == p_task) {
-			threads[i].signaled = true;
-			threads[i].wake.notify_one();
+	bool wake_pool_waiters;
+	{
+		TaskShard &shard = _shard_of(p_task->id);
+		ShortLockGuard guard(shard.lock);
+		p_task->completed.store(true, std::memory_order_release);
+		p_task->running_thread.store(-1);
+		if (p_task->user_waiters > 0) {
+			p_task->done.post(p_task->user_waiters);
+		}
+		wake_pool_waiters = p_task->pool_waiters > 0;
+		if (!wake_pool_waiters && p_task->user_waiters == 0) {
+			// Nobody waits: keep only the number (so a later wait or query
+			// still answers "completed") and let the record, its callable
+			// and whatever that holds go now.
+			Task **slot = shard.tasks.getptr(p_task->id);
+			if (slot != nullptr) {
+				*slot = nullptr;
+			}
+			_free_task(p_task);
 		}
 	}
-	if (p_task->pool_waiters == 0 && p_task->user_waiters == 0) {
-		_release_finished_task(p_task);
+	if (wake_pool_waiters) {
+		// The record stays alive until its pool waiters are out; it is only
+		// compared against here.
+		MutexLock lock(task_mutex);
+		const uint32_t n = thread_count.load(std::memory_order_relaxed);
+		for (uint32_t i = 0; i < n; i++) {
+			if (threads[i].awaited_task == p_task) {
+				_signal(threads[i]);
+			}
+		}
 	}
 }
 
-void WorkerThreadPool::_run_task(Task *p_task, MutexLock<BinaryMutex> &p_lock) {
-	// Entered with the mutex held (the caller just took the task from the
-	// queue), so taking a task and finishing it cost one lock each.
-	PoolThread *thread = _caller_thread();
-	p_task->running_thread = int32_t(thread->index);
-	Task *previous = thread->current_task;
-	thread->current_task = p_task;
-	thread->runs_pump_task = p_task->is_pump;
-	if (p_task->yield_over_pending) {
-		thread->yield_over = true;
+void WorkerThreadPool::_run_task(PoolThread *p_thread, Task *p_task) {
+	// Announced before the pending-yield flag is read: `notify_yield_over`
+	// sets that flag before it reads the running thread, so one of the two
+	// sees the other.
+	p_task->running_thread.store(int32_t(p_thread->index), std::memory_order_seq_cst);
+	Task *previous = p_thread->current_task;
+	p_thread->current_task = p_task;
+	p_thread->runs_pump_task = p_task->is_pump;
+	if (p_task->yield_over_pending.load(std::memory_order_seq_cst)) {
+		p_thread->yield_over.store(true);
 	}
 	const bool low_priority = p_task->low_priority;
 	Group *group = p_task->group;
-	p_lock.temp_unlock();
 
 	const TaskThreadState::Saved saved_state = TaskThreadState::save_and_reset();
 	Thread::language_thread_enter();
@@ -530,8 +661,8 @@ void WorkerThreadPool::_run_task(Task *p_task, MutexLock<BinaryMutex> &p_lock) {
 	// Only this thread sees that state: put it back before the bookkeeping.
 	TaskThreadState::restore(saved_state);
 
-	p_lock.temp_relock();
 	if (group != nullptr) {
+		MutexLock lock(task_mutex);
 		if (completes_group) {
 			_wake_group_waiters(group);
 		}
@@ -540,25 +671,25 @@ void WorkerThreadPool::_run_task(Task *p_task, MutexLock<BinaryMutex> &p_lock) {
 		_complete_task(p_task);
 	}
 	// `p_task` may be freed from here on.
-	thread->current_task = previous;
-	thread->runs_pump_task = previous != nullptr && previous->is_pump;
+	p_thread->current_task = previous;
+	p_thread->runs_pump_task = previous != nullptr && previous->is_pump;
 	if (low_priority) {
+		MutexLock lock(task_mutex);
 		low_priority_threads_used--;
 		if (_promote_low_priority() && previous != nullptr) {
 			// Back into a wait: another thread (or this one) takes it.
-			_wake_threads(thread, 1, 0);
+			_wake_threads(p_thread, 1, 0);
 		}
 	}
 }
 
-void WorkerThreadPool::_run_inline(Task *p_task, MutexLock<BinaryMutex> &p_lock) {
+void WorkerThreadPool::_run_inline(Task *p_task) {
 	// No pool threads: the posting thread runs the work itself.
-	p_lock.temp_unlock();
 	const TaskThreadState::Saved saved_state = TaskThreadState::save_and_reset();
 	const bool completes_group = _run_task_body(p_task);
 	TaskThreadState::restore(saved_state);
-	p_lock.temp_relock();
 	if (p_task->group != nullptr) {
+		MutexLock lock(task_mutex);
 		if (completes_group) {
 			_wake_group_waiters(p_task->group);
 		}
@@ -598,10 +729,9 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 
 		bool over;
 		if (p_task == YIELD_WAIT) {
-			over = p_thread->yield_over;
-			p_thread->yield_over = false;
+			over = p_thread->yield_over.exchange(false);
 		} else if (p_task != nullptr) {
-			over = p_task->completed;
+			over = p_task->completed.load(std::memory_order_acquire);
 		} else {
 			over = p_group->completed.load(std::memory_order_acquire);
 		}
@@ -609,7 +739,7 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 		if (over) {
 			if (was_signaled) {
 				// Woken for work this thread will not serve now: pass it on.
-				const uint32_t to_process = task_queue.is_empty() ? 0 : 1;
+				const uint32_t to_process = queued.load() > 0 ? 1 : 0;
 				const uint32_t to_promote = (current_low_priority && !low_priority_queue.is_empty()) ? 1 : 0;
 				if (to_process > 0 || to_promote > 0) {
 					p_thread->signaled = true;
@@ -624,25 +754,58 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 			_wake_threads(p_thread, 1, 0);
 		}
 
-		if (!task_queue.is_empty()) {
-			Task *next = task_queue.first;
-			if (next->is_pump && (p_task == YIELD_WAIT || p_thread->runs_pump_task)) {
+		Task *next = nullptr;
+		bool pump_blocked = false;
+		if (_claim_runnable()) {
+			ShortLockGuard guard(queue_lock);
+			Task *front = task_queue.first;
+			if (front->is_pump && (p_task == YIELD_WAIT || p_thread->runs_pump_task)) {
 				// A pump task needs a thread of its own; never stack two.
-				_wake_threads(p_thread, 1, 0);
+				// Idle threads check the count only under the pool mutex
+				// (held here) before they sleep, so the claim given back
+				// cannot make one miss the task.
+				queued.fetch_add(1, std::memory_order_seq_cst);
+				pump_blocked = true;
 			} else {
-				task_queue.pop_front();
-				_run_task(next, lock);
-				continue;
+				next = task_queue.pop_front();
 			}
+		}
+		if (next != nullptr) {
+			lock.temp_unlock();
+			_run_task(p_thread, next);
+			lock.temp_relock();
+			continue;
+		}
+		if (pump_blocked) {
+			_wake_threads(p_thread, 1, 0);
+		}
+		if (p_thread->signaled) {
+			// Picked while awake (a stage change, a promotion): look again
+			// instead of sleeping through it.
+			continue;
 		}
 
 		p_thread->awaited_task = p_task;
 		p_thread->awaited_group = p_group;
+		p_thread->sleeping = true;
+		sleepers.fetch_add(1, std::memory_order_seq_cst);
+		if (!pump_blocked && queued.load(std::memory_order_seq_cst) > 0) {
+			// Work arrived after the look at the queue: take it instead.
+			sleepers.fetch_sub(1, std::memory_order_relaxed);
+			p_thread->sleeping = false;
+			p_thread->awaited_task = nullptr;
+			p_thread->awaited_group = nullptr;
+			continue;
+		}
 		const bool is_singleton = this == singleton;
 		if (is_singleton) {
 			_unlock_allowed_locks();
 		}
 		p_thread->wake.wait(lock);
+		if (!p_thread->signaled) {
+			sleepers.fetch_sub(1, std::memory_order_relaxed);
+		}
+		p_thread->sleeping = false;
 		p_thread->awaited_task = nullptr;
 		p_thread->awaited_group = nullptr;
 		if (is_singleton) {
@@ -659,11 +822,12 @@ bool WorkerThreadPool::is_task_completed(TaskID p_task_id) const {
 	bool known = false;
 	bool completed = false;
 	{
-		MutexLock lock(task_mutex);
-		Task *const *slot = tasks.getptr(p_task_id);
+		TaskShard &shard = _shard_of(p_task_id);
+		ShortLockGuard guard(shard.lock);
+		Task *const *slot = shard.tasks.getptr(p_task_id);
 		if (slot != nullptr) {
 			known = true;
-			completed = *slot == nullptr || (*slot)->completed;
+			completed = *slot == nullptr || (*slot)->completed.load();
 		}
 	}
 	if (!known) {
@@ -673,23 +837,26 @@ bool WorkerThreadPool::is_task_completed(TaskID p_task_id) const {
 }
 
 Error WorkerThreadPool::wait_for_task_completion(TaskID p_task_id) {
-	MutexLock lock(task_mutex);
-	Task **slot = tasks.getptr(p_task_id);
+	TaskShard &shard = _shard_of(p_task_id);
+	shard.lock.lock();
+	Task **slot = shard.tasks.getptr(p_task_id);
 	if (slot == nullptr) {
-		lock.temp_unlock();
+		shard.lock.unlock();
 		ERR_FAIL_V_MSG(ERR_INVALID_PARAMETER, "Invalid Task ID");
 	}
 	Task *task = *slot;
 	if (task == nullptr) {
 		// Finished before anybody waited; its record is long gone.
-		tasks.erase(p_task_id);
+		shard.tasks.erase(p_task_id);
+		shard.lock.unlock();
 		return OK;
 	}
-	if (task->completed) {
+	if (task->completed.load()) {
 		if (task->pool_waiters == 0 && task->user_waiters == 0) {
-			tasks.erase(p_task_id);
+			shard.tasks.erase(p_task_id);
 			_free_task(task);
 		}
+		shard.lock.unlock();
 		return OK;
 	}
 
@@ -697,73 +864,84 @@ Error WorkerThreadPool::wait_for_task_completion(TaskID p_task_id) {
 	if (caller != nullptr) {
 		// Waiting for an older task (or itself) could close a cycle.
 		if (caller->current_task != nullptr && p_task_id <= caller->current_task->id) {
+			shard.lock.unlock();
 			return ERR_BUSY;
 		}
 		task->pool_waiters++;
-		lock.temp_unlock();
+		shard.lock.unlock();
 		_wait_and_help(caller, task, nullptr);
-		lock.temp_relock();
+		shard.lock.lock();
 		task->pool_waiters--;
 	} else {
 		task->user_waiters++;
-		lock.temp_unlock();
+		shard.lock.unlock();
+		// Tiny tasks finish within microseconds: watch for that briefly
+		// before blocking, so the semaphore is usually already posted and
+		// neither side enters the kernel.
+		for (uint32_t i = 0; i < WAIT_SPIN_CHECKS && !task->completed.load(std::memory_order_acquire); i++) {
+#if defined(__x86_64__) || defined(__i386__)
+			__builtin_ia32_pause();
+#endif
+		}
 		task->done.wait();
-		lock.temp_relock();
+		shard.lock.lock();
 		task->user_waiters--;
 	}
 
 	// The last waiter out frees the record (not when shut-down cut the wait
 	// short: then it may still sit in a queue).
-	if (task->completed && task->pool_waiters == 0 && task->user_waiters == 0) {
-		tasks.erase(p_task_id);
+	if (task->completed.load() && task->pool_waiters == 0 && task->user_waiters == 0) {
+		shard.tasks.erase(p_task_id);
 		_free_task(task);
 	}
+	shard.lock.unlock();
 	return OK;
 }
 
 void WorkerThreadPool::notify_yield_over(TaskID p_task_id) {
-	MutexLock lock(task_mutex);
-	Task **slot = tasks.getptr(p_task_id);
+	TaskShard &shard = _shard_of(p_task_id);
+	shard.lock.lock();
+	Task **slot = shard.tasks.getptr(p_task_id);
 	if (slot == nullptr) {
-		lock.temp_unlock();
+		shard.lock.unlock();
 		ERR_FAIL_MSG("Invalid Task ID.");
 	}
 	Task *task = *slot;
-	if (task == nullptr) {
+	if (task == nullptr || task->completed.load()) {
+		shard.lock.unlock();
 		return; // Finished.
 	}
-	if (task->running_thread == -1) {
-		if (!task->completed) {
-			task->yield_over_pending = true;
-		}
+	// Remembered first, then the running thread read: a thread starting the
+	// task announces itself first and then reads the flag, so either it
+	// sees the flag or this sees it running (or both; one extra wake).
+	task->yield_over_pending.store(true, std::memory_order_seq_cst);
+	const int32_t running = task->running_thread.load(std::memory_order_seq_cst);
+	if (running == -1) {
+		shard.lock.unlock();
 		return;
 	}
-	PoolThread &thread = threads[task->running_thread];
-	thread.yield_over = true;
-	thread.signaled = true;
-	thread.wake.notify_one();
+	PoolThread &thread = threads[running];
+	thread.yield_over.store(true);
+	shard.lock.unlock();
+	MutexLock lock(task_mutex);
+	_signal(thread);
 }
 
 void WorkerThreadPool::yield() {
 	const int th_index = _current_thread_index();
 	ERR_FAIL_COND_MSG(th_index == -1, "This function can only be called from a worker thread.");
 	_wait_and_help(&threads[th_index], YIELD_WAIT, nullptr);
-	bool reenter;
-	{
-		MutexLock lock(task_mutex);
-		reenter = stage < STAGE_LANGUAGES_EXITING;
-	}
-	if (reenter) {
+	if (stage.load() < STAGE_LANGUAGES_EXITING) {
 		Thread::language_thread_enter();
 	}
 }
 
 WorkerThreadPool::TaskID WorkerThreadPool::get_caller_task_id() const {
+	// Only the calling thread changes its own current task.
 	const PoolThread *caller = _caller_thread();
 	if (caller == nullptr) {
 		return INVALID_TASK_ID;
 	}
-	MutexLock lock(task_mutex);
 	return caller->current_task != nullptr ? caller->current_task->id : INVALID_TASK_ID;
 }
 
@@ -772,7 +950,6 @@ WorkerThreadPool::GroupID WorkerThreadPool::get_caller_group_id() const {
 	if (caller == nullptr) {
 		return INVALID_TASK_ID;
 	}
-	MutexLock lock(task_mutex);
 	return (caller->current_task != nullptr && caller->current_task->group != nullptr)
 			? caller->current_task->group->id
 			: INVALID_TASK_ID;
@@ -806,18 +983,18 @@ void WorkerThreadPool::_thread_exit_unlock_allowance_zone(uint32_t p_zone) {
 // Shut-down
 
 void WorkerThreadPool::_set_stage(PoolStage p_stage) {
-	stage = p_stage;
+	stage.store(p_stage, std::memory_order_release);
 	stage_counter = 0;
-	for (uint32_t i = 0; i < thread_count; i++) {
-		threads[i].signaled = true;
-		threads[i].wake.notify_one();
+	const uint32_t n = thread_count.load();
+	for (uint32_t i = 0; i < n; i++) {
+		_signal(threads[i]);
 	}
 	control_cond.notify_all();
 }
 
 void WorkerThreadPool::release_script_languages() {
 	MutexLock lock(task_mutex);
-	if (thread_count == 0) {
+	if (thread_count.load() == 0) {
 		return;
 	}
 	_set_stage(STAGE_LANGUAGES_DRAINING);
@@ -850,12 +1027,18 @@ void WorkerThreadPool::finish() {
 			}
 		}
 	}
-	for (const auto &entry : tasks) {
-		if (entry.value != nullptr) {
-			_free_task(entry.value);
+	queued.store(0);
+	sleepers.store(0);
+	for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
+		TaskShard &shard = shards[i];
+		ShortLockGuard guard(shard.lock);
+		for (const auto &entry : shard.tasks) {
+			if (entry.value != nullptr) {
+				_free_task(entry.value);
+			}
 		}
+		shard.tasks.clear();
 	}
-	tasks.clear();
 	for (const auto &entry : groups) {
 		memdelete(entry.value->template_userdata);
 		group_allocator.free(entry.value);
@@ -864,7 +1047,7 @@ void WorkerThreadPool::finish() {
 
 	memdelete_arr(threads);
 	threads = nullptr;
-	thread_count = 0;
+	thread_count.store(0);
 	thread_capacity = 0;
 	pump_task_count = 0;
 	low_priority_threads_used = 0;

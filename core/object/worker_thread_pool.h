@@ -19,8 +19,18 @@
 // created after the task it runs (older ones get ERR_BUSY), which rules out
 // wait cycles.
 //
-// All pool state is guarded by one mutex; element hand-out inside a group
-// takes no lock.
+// Locking is split so that posting and running many tiny tasks does not
+// serialise on one lock:
+// - the runnable queue has a short lock of its own;
+// - task numbers and single-task records live in shards, each with its own
+//   short lock (a task's shard follows from its number);
+// - the pool mutex guards the rest: sleeping threads and their wake-ups,
+//   the low-priority queue and cap, groups, yields and the shut-down stage.
+// High-priority tasks are posted and run without the pool mutex while no
+// thread sleeps. An idle thread spins briefly on the queue before it
+// sleeps, and a poster wakes a sleeping thread only when no awake thread
+// is left to notice the new work. Element hand-out inside a group takes no
+// lock.
 
 #include "core/error/error_list.h"
 #include "core/object/object.h"
@@ -35,6 +45,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 /// The shared worker pool (an `Object` so scripts can post work). One
 /// instance is the engine's singleton (the first one made); further
@@ -127,30 +139,74 @@ private:
 		Task *pop_front();
 	};
 
+	/// The lock of the pool's very short critical sections (a queue push or
+	/// pop, a number-map update). It spins briefly, then gives the processor
+	/// away between tries, so that on a loaded machine a holder that was
+	/// preempted does not keep every waiter burning its whole time slice.
+	class ShortLock {
+		std::atomic<uint8_t> locked{ 0 };
+
+	public:
+		void lock() {
+			for (uint32_t tries = 0;; tries++) {
+				if (locked.load(std::memory_order_relaxed) == 0 &&
+						locked.exchange(1, std::memory_order_acquire) == 0) {
+					return;
+				}
+				if (tries < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+					__builtin_ia32_pause();
+#endif
+				} else {
+					std::this_thread::yield();
+				}
+			}
+		}
+		void unlock() { locked.store(0, std::memory_order_release); }
+	};
+	typedef std::lock_guard<ShortLock> ShortLockGuard;
+
 	/// Marker in `PoolThread::awaited_task` while the thread sleeps in a yield.
 	static Task *const YIELD_WAIT;
 
-	PagedAllocator<Task, false, 1024> task_allocator;
+	/// Number of task shards (a power of two).
+	static constexpr uint32_t TASK_SHARD_COUNT = 64;
+	struct TaskShard;
+
+	/// Records of the tasks that carry out groups (under the pool mutex).
+	PagedAllocator<Task, false, 256> group_task_allocator;
 	PagedAllocator<Group, false, 256> group_allocator;
 	TaskQueue low_priority_queue;
+	// The hot shared words each get a cache line of their own, so that
+	// spinning on one does not slow the others down.
+	char pad_before_queue[64];
+	/// Runnable tasks, under `queue_lock`.
 	TaskQueue task_queue;
+	ShortLock queue_lock;
+	char pad_before_queued[64];
+	/// Tasks in `task_queue` not yet claimed by a thread: raised after a
+	/// push (under `queue_lock`), lowered by a claim before the pop. Checked
+	/// against `sleepers` so that no wake-up is missed.
+	std::atomic<uint32_t> queued{ 0 };
+	char pad_before_sleepers[64];
+	/// Threads asleep on their `wake` that nobody has signalled yet.
+	std::atomic<uint32_t> sleepers{ 0 };
+	char pad_after_sleepers[64];
 	BinaryMutex task_mutex;
+
+	/// Task numbers and single-task records (see `TaskShard`).
+	TaskShard *shards = nullptr;
 
 	/// Thread records; never moved once threads run (room reserved up front).
 	PoolThread *threads = nullptr;
-	uint32_t thread_count = 0;
+	std::atomic<uint32_t> thread_count{ 0 };
 	uint32_t thread_capacity = 0;
 
-	PoolStage stage = STAGE_RUNNING;
+	/// Written under the pool mutex; read without it on the posting path.
+	std::atomic<PoolStage> stage{ STAGE_RUNNING };
 	uint32_t stage_counter = 0;
 	ConditionVariable control_cond;
 
-	/// Known task numbers. A finished task nobody waited for keeps its number
-	/// here with a null record (its record is released at once), so a later
-	/// wait or query still answers "completed".
-	HashMap<TaskID, Task *, HashMapHasherDefault, HashMapComparatorDefault,
-			PagedElementAllocator<HashMapElement<TaskID, Task *>, 1024>>
-			tasks;
 	HashMap<GroupID, Group *, HashMapHasherDefault, HashMapComparatorDefault,
 			PagedElementAllocator<HashMapElement<GroupID, Group *>, 256>>
 			groups;
@@ -158,24 +214,29 @@ private:
 	uint32_t max_low_priority_threads = 0;
 	uint32_t low_priority_threads_used = 0;
 	uint32_t notify_index = 0;
-	int64_t last_task = 1;
+	/// Shared by tasks and groups.
+	std::atomic<int64_t> last_task{ 1 };
 	int32_t pump_task_count = 0;
 
 	static inline WorkerThreadPool *singleton = nullptr;
 
 	// Work creation and running.
-	Task *_make_task(); // mutex held
-	void _free_task(Task *p_task); // mutex held
-	void _release_finished_task(Task *p_task); // mutex held
+	TaskShard &_shard_of(TaskID p_id) const;
+	void _free_task(Task *p_task); // shard lock held (single tasks) or pool mutex held (group tasks)
 	void _start_thread(uint32_t p_index); // mutex held or during init
-	void _post(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
-	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count);
+	void _post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
+	void _push_runnable(Task **p_tasks, uint32_t p_count);
+	bool _claim_runnable();
+	Task *_pop_runnable();
+	void _wake_for_new_work(uint32_t p_count);
+	void _signal(PoolThread &r_thread); // mutex held
+	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count); // mutex held
 	bool _promote_low_priority(); // mutex held
-	void _run_task(Task *p_task, MutexLock<BinaryMutex> &p_lock); // mutex held on entry and return
+	void _run_task(PoolThread *p_thread, Task *p_task); // no lock held
 	bool _run_task_body(Task *p_task);
-	void _complete_task(Task *p_task); // mutex held
+	void _complete_task(Task *p_task); // no lock held
 	void _wake_group_waiters(Group *p_group); // mutex held
-	void _run_inline(Task *p_task, MutexLock<BinaryMutex> &p_lock);
+	void _run_inline(Task *p_task);
 	void _finish_group_task(Task *p_task); // mutex held
 	void _free_group_if_unused(Group *p_group); // mutex held
 	void _wait_and_help(PoolThread *p_thread, Task *p_task, Group *p_group);

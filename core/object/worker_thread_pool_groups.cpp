@@ -20,8 +20,9 @@ WorkerThreadPool::GroupID WorkerThreadPool::_add_group_task(const Callable &p_ca
 	ERR_FAIL_COND_V(p_elements < 0, INVALID_TASK_ID);
 
 	MutexLock lock(task_mutex);
+	const uint32_t threads_now = thread_count.load();
 	if (p_tasks < 0) {
-		p_tasks = thread_count > 0 ? int(thread_count) : 1;
+		p_tasks = threads_now > 0 ? int(threads_now) : 1;
 	} else if (p_tasks == 0 && p_elements > 0) {
 		// Without a task nobody would take the elements and the wait would
 		// never return.
@@ -29,7 +30,7 @@ WorkerThreadPool::GroupID WorkerThreadPool::_add_group_task(const Callable &p_ca
 	}
 
 	Group *group = group_allocator.alloc();
-	group->id = last_task++;
+	group->id = last_task.fetch_add(1, std::memory_order_relaxed);
 	group->max = uint32_t(p_elements);
 	const GroupID id = group->id;
 
@@ -51,7 +52,7 @@ WorkerThreadPool::GroupID WorkerThreadPool::_add_group_task(const Callable &p_ca
 	Task *local_tasks[16];
 	Task **created = p_tasks <= 16 ? local_tasks : memnew_arr(Task *, size_t(p_tasks));
 	for (int i = 0; i < p_tasks; i++) {
-		Task *task = _make_task();
+		Task *task = group_task_allocator.alloc();
 		task->native_group_func = p_func;
 		task->native_userdata = p_userdata;
 		task->description = p_description;
@@ -62,12 +63,14 @@ WorkerThreadPool::GroupID WorkerThreadPool::_add_group_task(const Callable &p_ca
 	}
 	groups.insert(id, group);
 
-	if (thread_count == 0) {
+	if (threads_now == 0) {
+		lock.temp_unlock();
 		for (int i = 0; i < p_tasks; i++) {
-			_run_inline(created[i], lock);
+			_run_inline(created[i]);
 		}
+		lock.temp_relock();
 	} else {
-		_post(created, uint32_t(p_tasks), p_high_priority, lock);
+		_post_locked(created, uint32_t(p_tasks), p_high_priority, lock);
 	}
 	if (created != local_tasks) {
 		memdelete_arr(created);
@@ -87,10 +90,10 @@ WorkerThreadPool::GroupID WorkerThreadPool::add_native_group_task(NativeGroupFun
 }
 
 void WorkerThreadPool::_wake_group_waiters(Group *p_group) {
-	for (uint32_t i = 0; i < thread_count; i++) {
+	const uint32_t n = thread_count.load(std::memory_order_relaxed);
+	for (uint32_t i = 0; i < n; i++) {
 		if (threads[i].awaited_group == p_group) {
-			threads[i].signaled = true;
-			threads[i].wake.notify_one();
+			_signal(threads[i]);
 		}
 	}
 }
@@ -99,7 +102,7 @@ void WorkerThreadPool::_finish_group_task(Task *p_task) {
 	Group *group = p_task->group;
 	group->tasks_finished++;
 	_free_group_if_unused(group);
-	task_allocator.free(p_task);
+	group_task_allocator.free(p_task);
 }
 
 void WorkerThreadPool::_free_group_if_unused(Group *p_group) {

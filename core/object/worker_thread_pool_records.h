@@ -5,8 +5,9 @@
 
 #include "core/object/worker_thread_pool.h"
 
-/// One unit of work. Every field is read and written under the pool mutex
-/// unless noted.
+/// One unit of work. A single task's waiter counts are guarded by the lock of
+/// its shard; the atomics are read anywhere; the rest is written before the
+/// task is queued and read by the thread that runs it.
 struct WorkerThreadPool::Task {
 	/// Number; -1 for the tasks that carry out a group.
 	TaskID id = INVALID_TASK_ID;
@@ -19,9 +20,10 @@ struct WorkerThreadPool::Task {
 	String description;
 	/// Posted once per blocked non-pool waiter when the task finishes.
 	Semaphore done;
-	bool completed = false;
+	/// Set (under the shard lock) when the task has finished.
+	std::atomic<bool> completed{ false };
 	/// `notify_yield_over` arrived while the task was not running.
-	bool yield_over_pending = false;
+	std::atomic<bool> yield_over_pending{ false };
 	bool is_pump = false;
 	/// Posted without high priority.
 	bool low_priority = false;
@@ -36,7 +38,24 @@ struct WorkerThreadPool::Task {
 	/// Owned; shared by all tasks of a group (the group deletes it then).
 	BaseTemplateUserdata *template_userdata = nullptr;
 	/// Index of the pool thread running it; -1 while queued or finished.
-	int32_t running_thread = -1;
+	std::atomic<int32_t> running_thread{ -1 };
+};
+
+/// One shard of the task numbers: the numbers whose low bits select it, with
+/// the records of those single tasks. Its lock is short and is taken after
+/// the pool mutex when both are held, never the other way round.
+struct WorkerThreadPool::TaskShard {
+	/// Keeps this shard's lock off the cache line of the previous shard's
+	/// map (the pool's allocator does not over-align).
+	char pad[64];
+	ShortLock lock;
+	PagedAllocator<Task, false, 64> allocator;
+	/// Known task numbers. A finished task nobody waited for keeps its
+	/// number here with a null record (the record is released at once), so
+	/// a later wait or query still answers "completed".
+	HashMap<TaskID, Task *, HashMapHasherDefault, HashMapComparatorDefault,
+			PagedElementAllocator<HashMapElement<TaskID, Task *>, 256>>
+			tasks;
 };
 
 /// A group task: one function over elements 0..max-1.
@@ -75,14 +94,20 @@ struct WorkerThreadPool::Group {
 	bool forgotten = false;
 };
 
-/// One pool thread. Records never move while threads run.
+/// One pool thread. Records never move while threads run. The flags are
+/// under the pool mutex unless noted; `current_task` and `runs_pump_task`
+/// are written only by the thread itself and read by others only while it
+/// sleeps (under the mutex).
 struct WorkerThreadPool::PoolThread {
 	uint32_t index = 0;
 	Thread thread;
 	/// Picked to wake and has not yet looked at the queues.
 	bool signaled = false;
-	/// A yield of its current task may end.
-	bool yield_over = false;
+	/// Asleep on `wake`.
+	bool sleeping = false;
+	/// A yield of its current task may end. Atomic: set by notifiers
+	/// before they take the mutex to signal.
+	std::atomic<bool> yield_over{ false };
 	/// Counted idle in `STAGE_LANGUAGES_DRAINING`.
 	bool languages_idle = false;
 	/// Has left the script languages in `STAGE_LANGUAGES_EXITING`.
