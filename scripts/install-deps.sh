@@ -14,7 +14,7 @@ PACKAGES=(
 	# Test oracles (header-only).
 	libpcg-cpp-dev libglm-dev libqhull-dev libboost-graph-dev
 	# Benchmark peers.
-	libswscale-dev libtbb-dev nlohmann-json3-dev rapidjson-dev libmsgpack-cxx-dev
+	libswscale-dev libtbb-dev nlohmann-json3-dev rapidjson-dev libmsgpack-cxx-dev libglib2.0-dev libboost-dev
 )
 
 missing=()
