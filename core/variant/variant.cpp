@@ -2,9 +2,9 @@
 
 #include "core/variant/variant_traits.h"
 
-PagedAllocator<Variant::Pools::BucketSmall, true> Variant::Pools::_bucket_small;
-PagedAllocator<Variant::Pools::BucketMedium, true> Variant::Pools::_bucket_medium;
-PagedAllocator<Variant::Pools::BucketLarge, true> Variant::Pools::_bucket_large;
+ThreadCachedSlotPool<Variant::Pools::BucketSmall> Variant::Pools::_bucket_small;
+ThreadCachedSlotPool<Variant::Pools::BucketMedium> Variant::Pools::_bucket_medium;
+ThreadCachedSlotPool<Variant::Pools::BucketLarge> Variant::Pools::_bucket_large;
 
 String Variant::get_type_name(Type p_type) {
 	static const char *const names[VARIANT_MAX] = {

@@ -22,7 +22,7 @@ constexpr int HALF = SIZE / 2;
 
 Ref<Image> make_source() {
 	static Ref<Image> source;
-	if (!source) {
+	if (source.is_null()) {
 		Vector<uint8_t> data;
 		data.resize(int64_t(SIZE) * SIZE * 4);
 		uint8_t *p = data.ptrw();
