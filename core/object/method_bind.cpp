@@ -33,6 +33,13 @@ void MethodBind::_generate_argument_types(int p_count) {
 	argument_types = types;
 }
 
+Variant::Type MethodBind::_argument_type_outside(int p_arg) const {
+	if (argument_types == nullptr || (p_arg >= 0 && is_vararg())) {
+		return Variant::NIL;
+	}
+	return argument_types[0];
+}
+
 Variant MethodBind::get_default_argument(int p_arg) const {
 	const int index = p_arg - (argument_count - default_argument_count);
 	if (index < 0 || index >= default_argument_count) {

@@ -45,6 +45,8 @@ protected:
 	/// The description of parameter `p_index`, or of the result for any
 	/// index outside the parameters.
 	virtual PropertyInfo compute_argument_info(int p_index) const = 0;
+	/// `get_argument_type` for an index outside the parameters.
+	Variant::Type _argument_type_outside(int p_arg) const;
 	/// Fills `argument_count` and `argument_types` (once, at creation).
 	void _generate_argument_types(int p_count);
 
@@ -89,9 +91,14 @@ public:
 	bool has_return() const { return _returns_value; }
 	bool returns_raw_object() const { return _returns_raw_object; }
 	void _set_returns_raw_object(bool p_raw) { _returns_raw_object = p_raw; }
-	/// Type of parameter `p_arg`, or of the result for -1 (nil outside).
+	/// Type of parameter `p_arg`; any index outside the parameters (-1 by
+	/// convention) answers the result's type, as `get_argument_info` does.
+	/// Vararg binds answer nil past their declared arguments (any value).
 	_FORCE_INLINE_ Variant::Type get_argument_type(int p_arg) const {
-		return (p_arg >= -1 && p_arg < argument_count && argument_types != nullptr) ? argument_types[p_arg + 1] : Variant::NIL;
+		if (likely(p_arg >= 0 && p_arg < argument_count && argument_types != nullptr)) {
+			return argument_types[p_arg + 1];
+		}
+		return _argument_type_outside(p_arg);
 	}
 	/// Description of parameter `p_arg`, or of the result for -1.
 	PropertyInfo get_argument_info(int p_arg) const { return compute_argument_info(p_arg); }

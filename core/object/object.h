@@ -32,6 +32,11 @@ struct InstanceBindingCallbacks;
 struct ObjectExtras;
 template <class T>
 class List;
+class NodePath;
+class Array;
+class Dictionary;
+template <class T>
+class TypedArray;
 
 /// Base of every engine object. Objects are made with `memnew` (which runs
 /// post-initialisation) or by the class registry, and deleted with
@@ -295,7 +300,9 @@ public:
 	void get_property_list(List<PropertyInfo> *p_list, bool p_reversed = false) const;
 	/// Runs the class chain's property validation on `p_property`.
 	void validate_property(PropertyInfo &p_property) const { _validate_propertyv(p_property); }
-	bool property_can_revert(const StringName &p_name) const { return _property_can_revertv(p_name); }
+	/// Whether the property can be reverted: the script instance, then the
+	/// class chain (object_script_api.cpp).
+	bool property_can_revert(const StringName &p_name) const;
 
 	/// Announces a change of the property list: emits "property_list_changed"
 	/// (and counts the announcements, for tests).
@@ -346,6 +353,43 @@ public:
 	String tr_n(const StringName &p_message, const StringName &p_message_plural, int p_n, const StringName &p_context = StringName()) const;
 	bool is_queued_for_deletion() const { return _queued_for_deletion; }
 	void _set_queued_for_deletion(bool p_queued) { _queued_for_deletion = p_queued; }
+
+	// Script-facing services beyond the core protocol (object_script_api.cpp).
+
+	/// Sets the member at the end of a property path: element 0 names a
+	/// property, later elements members of the values inside it. Each value
+	/// along the path is read, the innermost member replaced, and the copies
+	/// written back outwards; a missing name anywhere leaves the property as
+	/// it was. An empty path does nothing; one name is `set`.
+	void set_indexed(const Vector<StringName> &p_names, const Variant &p_value);
+	/// Reads along a property path (see `set_indexed`); `*r_valid` is the
+	/// last step's answer. An empty path gives nil, invalid.
+	Variant get_indexed(const Vector<StringName> &p_names, bool *r_valid = nullptr) const;
+	/// The revert value from the script instance, then the class chain; nil
+	/// when none answers.
+	Variant property_get_revert(const StringName &p_name) const;
+	/// Appends the method descriptions: the script instance's, then every
+	/// bind of the class chain.
+	void get_method_list(List<MethodInfo> *p_list) const;
+	/// The method's argument count from the script instance, else from the
+	/// class registry; 0 and `*r_is_valid` false when neither has it.
+	int get_method_argument_count(const StringName &p_method, bool *r_is_valid = nullptr) const;
+	int _get_method_argument_count_bind(const StringName &p_method) const { return get_method_argument_count(p_method); }
+	/// Removes a run-time signal added by a script, with its connections.
+	void remove_user_signal(const StringName &p_name);
+	/// Calls `p_method` with the array's elements; a failed call is reported.
+	Variant callv(const StringName &p_method, const Array &p_args);
+	/// The script-facing forms that speak in values.
+	void _set_indexed_bind(const NodePath &p_path, const Variant &p_value);
+	Variant _get_indexed_bind(const NodePath &p_path) const;
+	TypedArray<Dictionary> _get_property_list_bind() const;
+	TypedArray<Dictionary> _get_method_list_bind() const;
+	TypedArray<StringName> _get_meta_list_bind() const;
+	/// Declares a removable signal from argument dictionaries ("name", "type").
+	void _add_user_signal_bind(const String &p_name, const Array &p_arguments);
+	TypedArray<Dictionary> _get_signal_list_bind() const;
+	TypedArray<Dictionary> _get_signal_connection_list_bind(const StringName &p_signal) const;
+	TypedArray<Dictionary> _get_incoming_connections_bind() const;
 
 	/// The attached script's instance (owned), or null. The scripting layer
 	/// sets it; the object deletes it.

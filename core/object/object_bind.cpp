@@ -1,6 +1,7 @@
 // The methods, signals and constants of `Object` that scripts see.
 
 #include "core/object/call_error.h"
+#include "core/object/bind_arg_typed_array.h"
 #include "core/object/class_db_bind.h"
 #include "core/object/object.h"
 
@@ -47,10 +48,17 @@ Variant Object::_call_bind(const Variant **p_args, int p_argcount, CallError &r_
 }
 
 void Object::_bind_object_methods() {
+	// Registration order is the method-bind id order scripts and extensions see.
 	ClassDB::bind_method("get_class", &Object::get_class);
 	ClassDB::bind_method("is_class", &Object::is_class);
 	ClassDB::bind_method("set", &Object::_set_bind);
 	ClassDB::bind_method("get", &Object::_get_bind);
+	ClassDB::bind_method("set_indexed", &Object::_set_indexed_bind);
+	ClassDB::bind_method("get_indexed", &Object::_get_indexed_bind);
+	ClassDB::bind_method("get_property_list", &Object::_get_property_list_bind);
+	ClassDB::bind_method("get_method_list", &Object::_get_method_list_bind);
+	ClassDB::bind_method("property_can_revert", &Object::property_can_revert);
+	ClassDB::bind_method("property_get_revert", &Object::property_get_revert);
 	ClassDB::bind_method("notification", &Object::notification, false);
 	ClassDB::bind_method("to_string", &Object::to_string);
 	ClassDB::bind_method("get_instance_id", &Object::get_instance_id);
@@ -61,8 +69,11 @@ void Object::_bind_object_methods() {
 	ClassDB::bind_method("remove_meta", &Object::remove_meta);
 	ClassDB::bind_method("get_meta", static_cast<Variant (Object::*)(const StringName &, const Variant &) const>(&Object::get_meta), Variant());
 	ClassDB::bind_method("has_meta", &Object::has_meta);
+	ClassDB::bind_method("get_meta_list", &Object::_get_meta_list_bind);
 
+	ClassDB::bind_method("add_user_signal", &Object::_add_user_signal_bind, Array());
 	ClassDB::bind_method("has_user_signal", &Object::has_user_signal);
+	ClassDB::bind_method("remove_user_signal", &Object::remove_user_signal);
 	{
 		MethodInfo info(PropertyInfo(Variant::INT, String(), PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CLASS_IS_ENUM, StringName("Error")),
 				"emit_signal", PropertyInfo(Variant::STRING_NAME, "signal"));
@@ -80,8 +91,13 @@ void Object::_bind_object_methods() {
 		ClassDB::bind_vararg_method("call_deferred", &Object::_call_deferred_bind, info, Vector<Variant>());
 	}
 	ClassDB::bind_method("set_deferred", &Object::set_deferred);
+	ClassDB::bind_method("callv", &Object::callv);
 	ClassDB::bind_method("has_method", &Object::has_method);
+	ClassDB::bind_method("get_method_argument_count", &Object::_get_method_argument_count_bind);
 	ClassDB::bind_method("has_signal", &Object::has_signal);
+	ClassDB::bind_method("get_signal_list", &Object::_get_signal_list_bind);
+	ClassDB::bind_method("get_signal_connection_list", &Object::_get_signal_connection_list_bind);
+	ClassDB::bind_method("get_incoming_connections", &Object::_get_incoming_connections_bind);
 	ClassDB::bind_method("connect", &Object::connect, 0);
 	ClassDB::bind_method("disconnect", &Object::disconnect);
 	ClassDB::bind_method("is_connected", &Object::is_connected);
@@ -92,6 +108,8 @@ void Object::_bind_object_methods() {
 	ClassDB::bind_method("notify_property_list_changed", &Object::notify_property_list_changed);
 	ClassDB::bind_method("set_message_translation", &Object::set_message_translation);
 	ClassDB::bind_method("can_translate_messages", &Object::can_translate_messages);
+	ClassDB::bind_method("tr", &Object::tr, StringName());
+	ClassDB::bind_method("tr_n", &Object::tr_n, StringName());
 	ClassDB::bind_method("get_translation_domain", &Object::get_translation_domain);
 	ClassDB::bind_method("set_translation_domain", &Object::set_translation_domain);
 	ClassDB::bind_method("is_queued_for_deletion", &Object::is_queued_for_deletion);

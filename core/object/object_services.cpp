@@ -19,10 +19,7 @@ bool service_has_method(const Object *p_object, const StringName &p_method) {
 }
 
 int service_get_method_argument_count(const Object *p_object, const StringName &p_method, bool &r_valid) {
-	// Script methods join here with the scripting layer.
-	MethodBind *bind = ClassDB::get_method(p_object->get_class_name(), p_method);
-	r_valid = bind != nullptr;
-	return bind != nullptr ? bind->get_argument_count() : 0;
+	return p_object->get_method_argument_count(p_method, &r_valid);
 }
 
 StringName service_get_class_name(const Object *p_object) {

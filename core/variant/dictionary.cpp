@@ -302,6 +302,10 @@ Variant &Dictionary::operator[](const Variant &p_key) {
 
 const Variant &Dictionary::operator[](const Variant &p_key) const {
 	static const Variant nil;
+	if (likely(_p->typed_key.type == Variant::NIL)) {
+		const Variant *stored = _p->variant_map.getptr(p_key);
+		return stored != nullptr ? *stored : nil;
+	}
 	Variant key = p_key;
 	if (unlikely(!_p->typed_key.validate(key, "use `operator[]`"))) {
 		return _fallback();
@@ -323,11 +327,16 @@ const Variant *Dictionary::getptr(const Variant &p_key) const {
 }
 
 Variant *Dictionary::getptr(const Variant &p_key) {
-	Variant key = p_key;
-	if (unlikely(!_p->typed_key.validate(key, "getptr"))) {
-		return nullptr;
+	Variant *stored;
+	if (likely(_p->typed_key.type == Variant::NIL)) {
+		stored = _p->variant_map.getptr(p_key); // No key rule: no copy to convert.
+	} else {
+		Variant key = p_key;
+		if (unlikely(!_p->typed_key.validate(key, "getptr"))) {
+			return nullptr;
+		}
+		stored = _p->variant_map.getptr(key);
 	}
-	Variant *stored = _p->variant_map.getptr(key);
 	if (stored != nullptr && unlikely(_p->read_only)) {
 		*_p->read_only = *stored;
 		return _p->read_only;
@@ -343,6 +352,10 @@ Variant Dictionary::get_valid(const Variant &p_key) const {
 }
 
 Variant Dictionary::get(const Variant &p_key, const Variant &p_default) const {
+	if (likely(_p->typed_key.type == Variant::NIL)) {
+		const Variant *stored = _p->variant_map.getptr(p_key);
+		return stored != nullptr ? *stored : p_default;
+	}
 	Variant key = p_key;
 	ERR_FAIL_COND_V(!_p->typed_key.validate(key, "get"), p_default);
 	const Variant *stored = _p->variant_map.getptr(key);
@@ -373,6 +386,9 @@ bool Dictionary::set(const Variant &p_key, const Variant &p_value) {
 }
 
 bool Dictionary::has(const Variant &p_key) const {
+	if (likely(_p->typed_key.type == Variant::NIL)) {
+		return _p->variant_map.has(p_key); // No key rule: nothing to convert.
+	}
 	Variant key = p_key;
 	ERR_FAIL_COND_V(!_p->typed_key.validate(key, "use 'has'"), false);
 	return _p->variant_map.has(key);

@@ -2,9 +2,9 @@
 
 #include "core/variant/variant_traits.h"
 
-PagedAllocator<Variant::Pools::BucketSmall, true> Variant::Pools::_bucket_small;
-PagedAllocator<Variant::Pools::BucketMedium, true> Variant::Pools::_bucket_medium;
-PagedAllocator<Variant::Pools::BucketLarge, true> Variant::Pools::_bucket_large;
+ThreadCachedSlotPool<Variant::Pools::BucketSmall> Variant::Pools::_bucket_small;
+ThreadCachedSlotPool<Variant::Pools::BucketMedium> Variant::Pools::_bucket_medium;
+ThreadCachedSlotPool<Variant::Pools::BucketLarge> Variant::Pools::_bucket_large;
 
 String Variant::get_type_name(Type p_type) {
 	static const char *const names[VARIANT_MAX] = {
@@ -23,33 +23,85 @@ bool Variant::is_shared_by_reference(Type p_type) {
 }
 
 void Variant::release_value() {
-	variant_visit_type(type, [this]<class T>() {
-		if constexpr (!std::is_void_v<T>) {
-			VariantTraits<T>::destroy(*this);
-		}
-	});
+	// Pooled matrices first, without the general path's register spills.
+	switch (type) {
+		case TRANSFORM2D:
+			VariantTransform2DStorage::destroy(*this);
+			return;
+		case AABB:
+			VariantAABBStorage::destroy(*this);
+			return;
+		case BASIS:
+			VariantBasisStorage::destroy(*this);
+			return;
+		case TRANSFORM3D:
+			VariantTransform3DStorage::destroy(*this);
+			return;
+		case PROJECTION:
+			VariantProjectionStorage::destroy(*this);
+			return;
+		default:
+			break;
+	}
+	[this]() __attribute__((noinline)) {
+		variant_visit_type(type, [this]<class T>() {
+			if constexpr (!std::is_void_v<T>) {
+				VariantTraits<T>::destroy(*this);
+			}
+		});
+	}();
 }
 
 void Variant::reference(const Variant &p_other) {
-	if (type == OBJECT && p_other.type == OBJECT) {
-		assign_object_slot(VariantObjectStorage::get(p_other));
-		return;
-	}
-	if (needs_release[type]) {
-		release_value();
-	}
-	type = NIL;
-	if (!needs_release[p_other.type]) {
-		_copy_plain(p_other);
-		return;
-	}
-	_clear_payload();
-	type = p_other.type;
-	variant_visit_type(type, [this, &p_other]<class T>() {
-		if constexpr (!std::is_void_v<T>) {
-			VariantTraits<T>::copy(*this, p_other);
+	// A fresh value taking a pooled matrix (what copying one does) is the
+	// hot case: handled here without the general path's register spills.
+	if (type == NIL) {
+		switch (p_other.type) {
+			case TRANSFORM2D:
+				VariantTransform2DStorage::copy(*this, p_other);
+				type = TRANSFORM2D;
+				return;
+			case AABB:
+				VariantAABBStorage::copy(*this, p_other);
+				type = AABB;
+				return;
+			case BASIS:
+				VariantBasisStorage::copy(*this, p_other);
+				type = BASIS;
+				return;
+			case TRANSFORM3D:
+				VariantTransform3DStorage::copy(*this, p_other);
+				type = TRANSFORM3D;
+				return;
+			case PROJECTION:
+				VariantProjectionStorage::copy(*this, p_other);
+				type = PROJECTION;
+				return;
+			default:
+				break;
 		}
-	});
+	}
+	[this, &p_other]() __attribute__((noinline)) {
+		if (type == OBJECT && p_other.type == OBJECT) {
+			assign_object_slot(VariantObjectStorage::get(p_other));
+			return;
+		}
+		if (needs_release[type]) {
+			release_value();
+		}
+		type = NIL;
+		if (!needs_release[p_other.type]) {
+			_copy_plain(p_other);
+			return;
+		}
+		_clear_payload();
+		type = p_other.type;
+		variant_visit_type(type, [this, &p_other]<class T>() {
+			if constexpr (!std::is_void_v<T>) {
+				VariantTraits<T>::copy(*this, p_other);
+			}
+		});
+	}();
 }
 
 Variant &Variant::_assign_owning(const Variant &p_other) {

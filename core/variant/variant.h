@@ -34,6 +34,7 @@
 #include "core/templates/paged_allocator.h"
 #include "core/templates/rid.h"
 #include "core/templates/safe_refcount.h"
+#include "core/templates/thread_cached_slot_pool.h"
 #include "core/variant/array.h"
 #include "core/variant/callable.h"
 #include "core/variant/dictionary.h"
@@ -150,7 +151,8 @@ public:
 	};
 
 	/// The three shared pools of slots for the matrices that do not fit in
-	/// the payload. Each has its own spin lock.
+	/// the payload. Each keeps a small per-thread cache of free slots in
+	/// front of a shared list with its own spin lock.
 	struct Pools {
 		/// 24-byte slots: `Transform2D`, `AABB`.
 		struct BucketSmall {
@@ -164,9 +166,9 @@ public:
 		struct BucketLarge {
 			alignas(8) uint8_t bytes[64];
 		};
-		static PagedAllocator<BucketSmall, true> _bucket_small;
-		static PagedAllocator<BucketMedium, true> _bucket_medium;
-		static PagedAllocator<BucketLarge, true> _bucket_large;
+		static ThreadCachedSlotPool<BucketSmall> _bucket_small;
+		static ThreadCachedSlotPool<BucketMedium> _bucket_medium;
+		static ThreadCachedSlotPool<BucketLarge> _bucket_large;
 	};
 
 	/// The polymorphic base of packed-array holders; its virtual destructor

@@ -219,6 +219,20 @@ void VariantConstants::register_builtin_constants() {
 	add_type_constant(Variant::PROJECTION, "ZERO", zero);
 }
 
+void VariantConstants::add_constant(Variant::Type p_type, const StringName &p_name, const Variant &p_value) {
+	ERR_FAIL_INDEX(p_type, Variant::VARIANT_MAX);
+	if (type_constants != nullptr) {
+		add_type_constant(p_type, p_name, p_value);
+	}
+}
+
+void VariantConstants::add_enum_value(Variant::Type p_type, const StringName &p_enum, const StringName &p_constant, int32_t p_value) {
+	ERR_FAIL_INDEX(p_type, Variant::VARIANT_MAX);
+	if (type_enums != nullptr) {
+		add_type_enum_member(p_type, p_enum, p_constant, p_value);
+	}
+}
+
 void VariantConstants::unregister_builtin_constants() {
 	if (!constants_registered) {
 		return;

@@ -35,6 +35,14 @@ public:
 	static bool has_enum(Variant::Type p_type, const StringName &p_enum_name);
 	/// The enumeration holding the member, or the empty name.
 	static StringName get_enum_for_enumeration(Variant::Type p_type, const StringName &p_enumeration);
+	/// Registration: sets `p_type`'s constant `p_name` to a copy of
+	/// `p_value` (a later value under the same name replaces the earlier).
+	/// Start-up only; does nothing before the tables exist.
+	static void add_constant(Variant::Type p_type, const StringName &p_name, const Variant &p_value);
+	/// Registration: enters `p_constant` = `p_value` in enumeration `p_enum`
+	/// of `p_type` (created on first use); the member's enumeration becomes
+	/// `p_enum`, also when another enumeration listed the name before.
+	static void add_enum_value(Variant::Type p_type, const StringName &p_enum, const StringName &p_constant, int32_t p_value);
 	/// Fills the tables (once; later calls do nothing). Main thread, at start-up.
 	static void register_builtin_constants();
 	/// Empties the tables (shut-down, and tests).

@@ -17,14 +17,15 @@ void register_variant_tables() {
 	tables_registered = true;
 	Variant::register_operators();
 	Variant::register_builtin_methods();
+	// Part of the method step: the hooks route the object-facing built-ins.
 	install_builtin_method_hooks();
-	Variant::register_constructors();
+	VariantConstants::register_builtin_constants();
 	register_named_members();
 	register_indexed_accessors();
 	register_keyed_accessors();
+	Variant::register_constructors();
 	register_ptr_destructors();
 	Variant::register_utility_functions();
-	VariantConstants::register_builtin_constants();
 }
 
 void unregister_variant_tables() {
@@ -32,10 +33,11 @@ void unregister_variant_tables() {
 		return;
 	}
 	tables_registered = false;
-	VariantConstants::unregister_builtin_constants();
+	// The reverse of registration, for the tables that hold names.
 	Variant::unregister_utility_functions();
-	unregister_named_members();
 	Variant::unregister_constructors();
+	unregister_named_members();
+	VariantConstants::unregister_builtin_constants();
 	Variant::unregister_builtin_methods();
 	Variant::unregister_operators();
 }

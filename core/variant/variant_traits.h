@@ -70,13 +70,13 @@ struct VariantInPlaceStorage {
 };
 
 template <class Bucket>
-PagedAllocator<Bucket, true> &variant_pool();
+ThreadCachedSlotPool<Bucket> &variant_pool();
 template <>
-inline PagedAllocator<Variant::Pools::BucketSmall, true> &variant_pool<Variant::Pools::BucketSmall>() { return Variant::Pools::_bucket_small; }
+inline ThreadCachedSlotPool<Variant::Pools::BucketSmall> &variant_pool<Variant::Pools::BucketSmall>() { return Variant::Pools::_bucket_small; }
 template <>
-inline PagedAllocator<Variant::Pools::BucketMedium, true> &variant_pool<Variant::Pools::BucketMedium>() { return Variant::Pools::_bucket_medium; }
+inline ThreadCachedSlotPool<Variant::Pools::BucketMedium> &variant_pool<Variant::Pools::BucketMedium>() { return Variant::Pools::_bucket_medium; }
 template <>
-inline PagedAllocator<Variant::Pools::BucketLarge, true> &variant_pool<Variant::Pools::BucketLarge>() { return Variant::Pools::_bucket_large; }
+inline ThreadCachedSlotPool<Variant::Pools::BucketLarge> &variant_pool<Variant::Pools::BucketLarge>() { return Variant::Pools::_bucket_large; }
 
 /// A matrix in a pool slot of `Bucket`; each `Variant` owns its slot (slots
 /// are never shared), and a same-type assignment reuses it.

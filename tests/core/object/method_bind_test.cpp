@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class Calc : public Object {
@@ -274,6 +276,78 @@ TEST(MethodBind, FilingRefusals) {
 	ASSERT_EQ(compat.size(), 2);
 	EXPECT_EQ(compat[0]->get_argument_count(), 0);
 	EXPECT_EQ(compat[1]->get_argument_count(), 1);
+}
+
+TEST(MethodBind, TooFewArgumentsTable) {
+	register_calc();
+	Calc *calc = memnew(Calc);
+	struct Row {
+		const char *method;
+		int given;
+		CallError::Error error;
+		int expected; // parameters minus defaults, on refusal
+	};
+	const Row rows[] = {
+		{ "combine", 0, CallError::CALL_ERROR_TOO_FEW_ARGUMENTS, 1 }, // 3 parameters, 2 defaults
+		{ "combine", 1, CallError::CALL_OK, 0 },
+		{ "describe", 0, CallError::CALL_ERROR_TOO_FEW_ARGUMENTS, 2 },
+		{ "describe", 1, CallError::CALL_ERROR_TOO_FEW_ARGUMENTS, 2 },
+		{ "halve", 0, CallError::CALL_ERROR_TOO_FEW_ARGUMENTS, 1 },
+		{ "reset", 0, CallError::CALL_OK, 0 },
+	};
+	const Variant args[] = { Variant(1), Variant(true) };
+	const Variant *pointers[] = { &args[0], &args[1] };
+	for (const Row &row : rows) {
+		SCOPED_TRACE(std::string(row.method) + "/" + std::to_string(row.given));
+		MethodBind *bind = ClassDB::get_method("Calc", row.method);
+		ASSERT_NE(bind, nullptr);
+		CallError ce;
+		ce.expected = -7;
+		const int calls_before = calc->calls;
+		const Variant result = bind->call(calc, row.given == 0 ? nullptr : pointers, row.given, ce);
+		EXPECT_EQ(ce.error, row.error);
+		if (row.error != CallError::CALL_OK) {
+			EXPECT_EQ(ce.expected, row.expected);
+			EXPECT_EQ(result.get_type(), Variant::NIL);
+			EXPECT_EQ(calc->calls, calls_before);
+		}
+	}
+	memdelete(calc);
+}
+
+TEST(MethodBind, ArgumentTypeOutsideTheParametersIsTheResultType) {
+	register_calc();
+	struct Row {
+		const char *klass;
+		const char *method;
+		int index;
+		Variant::Type expected;
+	};
+	const Row rows[] = {
+		{ "Calc", "combine", -1, Variant::INT },
+		{ "Calc", "combine", 2, Variant::INT },
+		{ "Calc", "combine", 3, Variant::INT }, // index N
+		{ "Calc", "combine", 1000, Variant::INT },
+		{ "Calc", "combine", -5, Variant::INT },
+		{ "Calc", "describe", 0, Variant::STRING },
+		{ "Calc", "describe", 1, Variant::BOOL },
+		{ "Calc", "describe", 2, Variant::STRING },
+		{ "Calc", "reset", -1, Variant::NIL },
+		{ "Calc", "reset", 0, Variant::NIL },
+		{ "Calc", "reset", 1000, Variant::NIL },
+		// A vararg bind: declared arguments, then any value past them.
+		{ "Object", "emit_signal", -1, Variant::INT },
+		{ "Object", "emit_signal", 0, Variant::STRING_NAME },
+		{ "Object", "emit_signal", 1, Variant::NIL },
+		{ "Object", "emit_signal", 1000, Variant::NIL },
+	};
+	for (const Row &row : rows) {
+		SCOPED_TRACE(std::string(row.method) + "/" + std::to_string(row.index));
+		MethodBind *bind = ClassDB::get_method(row.klass, row.method);
+		ASSERT_NE(bind, nullptr);
+		EXPECT_EQ(bind->get_argument_type(row.index), row.expected);
+		EXPECT_EQ(bind->get_argument_info(row.index).type, row.expected);
+	}
 }
 
 } // namespace

@@ -147,4 +147,23 @@ TEST_F(VariantConstantsTest, EnumerationQueries) {
 	EXPECT_EQ(with_enums, 7);
 }
 
+TEST_F(VariantConstantsTest, LaterAdditionsReplaceEarlierOnes) {
+	// RID has no constants of its own; the tables are rebuilt afterwards so
+	// that the other tests see the registered set only.
+	VariantConstants::add_constant(Variant::RID, "LIMIT", 1);
+	VariantConstants::add_constant(Variant::RID, "LIMIT", "second");
+	EXPECT_EQ(String(constant(Variant::RID, "LIMIT")), String("second"));
+	EXPECT_EQ(VariantConstants::get_constants_count_for_type(Variant::RID), 1);
+
+	VariantConstants::add_enum_value(Variant::RID, "First", "SHARED", 1);
+	VariantConstants::add_enum_value(Variant::RID, "Second", "SHARED", 2);
+	EXPECT_EQ(VariantConstants::get_enum_for_enumeration(Variant::RID, "SHARED"), StringName("Second"));
+	EXPECT_EQ(VariantConstants::get_enum_value(Variant::RID, "First", "SHARED"), 1);
+	EXPECT_EQ(VariantConstants::get_enum_value(Variant::RID, "Second", "SHARED"), 2);
+
+	VariantConstants::unregister_builtin_constants();
+	VariantConstants::register_builtin_constants();
+	EXPECT_FALSE(VariantConstants::has_constant(Variant::RID, "LIMIT"));
+}
+
 } // namespace
