@@ -13,37 +13,16 @@ namespace {
 /// The resolver made here, deleted by `unregister_network_types`.
 IP *owned_ip = nullptr;
 
-template <class T>
-void register_abstract_once() {
-	if (!ClassDB::class_exists(T::get_class_static())) {
-		ClassDB::register_abstract_class<T>();
-	}
-}
-
-template <class T>
-void register_once() {
-	if (!ClassDB::class_exists(T::get_class_static())) {
-		ClassDB::register_class<T>();
-	}
-}
-
-template <class T>
-void register_custom_instance_once() {
-	if (!ClassDB::class_exists(T::get_class_static())) {
-		ClassDB::register_custom_instance_class<T>();
-	}
-}
-
 } // namespace
 
 void register_network_types() {
 	// One instance, made by the platform factory: scripts reach it, never create it.
-	register_abstract_once<IP>();
-	register_once<PacketPeerUDP>();
-	register_once<UDPServer>();
+	ClassDB::register_abstract_class<IP>();
+	ClassDB::register_class<PacketPeerUDP>();
+	ClassDB::register_class<UDPServer>();
 	// Made by the TLS back end's creation function (null without one).
-	register_custom_instance_once<PacketPeerDTLS>();
-	register_custom_instance_once<DTLSServer>();
+	ClassDB::register_custom_instance_class<PacketPeerDTLS>();
+	ClassDB::register_custom_instance_class<DTLSServer>();
 	register_tcp_http_types();
 }
 
