@@ -54,7 +54,7 @@ public:
 	bool has_static_method(const StringName &p_method) const;
 	/// The declared argument count: the extension's integer answer, else the
 	/// count of `get_method_info`'s arguments (0 and invalid without a name).
-	int get_script_method_argument_count(const StringName &p_method, bool *r_is_valid = nullptr) const;
+	int get_script_method_argument_count(const StringName &p_method, bool *r_is_valid = nullptr) const override;
 	MethodInfo get_method_info(const StringName &p_method) const override;
 
 	bool has_script_signal(const StringName &p_signal) const override;

@@ -258,7 +258,7 @@ class ScriptVirtual : public ScriptVirtualBase {
 
 	template <size_t... I>
 	void _dispatch_with(Object *p_self, ScriptVirtualCache p_cache, std::index_sequence<I...>, void *r_ret, const A &...p_args) {
-		std::tuple<typename ScriptVirtualType<A>::Slot...> slots(ScriptVirtualType<A>::to_slot(p_args)...);
+		std::tuple<typename ScriptVirtualType<A>::Slot...> slots{ ScriptVirtualType<A>::to_slot(p_args)... };
 		const void *pointers[sizeof...(A) + 1] = { static_cast<const void *>(&std::get<I>(slots))..., nullptr };
 		(void)slots;
 		_dispatch(p_self, p_cache, sizeof...(A) > 0 ? pointers : nullptr, r_ret);
