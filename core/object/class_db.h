@@ -142,7 +142,8 @@ public:
 	/// The value a new object of `p_class` has for `p_property`: the declared
 	/// default (`store_property_default`) when there is one, else the cached
 	/// value of a fresh instance. `r_valid` false (and nil) when neither knows
-	/// it, e.g. for a class that cannot be instantiated. Any thread.
+	/// it, e.g. for a class that cannot be instantiated or whose object is a
+	/// published engine singleton. Any thread.
 	static Variant class_get_property_default_value(const StringName &p_class, const StringName &p_property, bool *r_valid = nullptr);
 	/// Empties the cache of every class (shut-down).
 	static void cleanup_defaults();

@@ -3,6 +3,8 @@
 
 #include "core/object/class_db.h"
 
+#include "core/config/engine.h"
+
 #include "core/object/object.h"
 #include "core/object/property_info.h"
 #include "core/object/ref_counted.h"
@@ -34,6 +36,13 @@ DefaultValueCache &cache() {
 HashMap<StringName, Variant> compute_defaults(const StringName &p_class) {
 	HashMap<StringName, Variant> values;
 	if (!ClassDB::class_exists(p_class) || !ClassDB::can_instantiate(p_class)) {
+		return values;
+	}
+	// The class of a published singleton is not instantiated: a second
+	// object would take the singleton's place (the wrappers set it in their
+	// constructors).
+	const Engine *engine = Engine::get_singleton();
+	if (engine != nullptr && engine->has_singleton(p_class)) {
 		return values;
 	}
 	Object *object = ClassDB::instantiate(p_class);

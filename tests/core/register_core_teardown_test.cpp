@@ -2,6 +2,7 @@
 // the class default-value cache and its clean-up, the path part of leak
 // lines, and what `unregister_core_types` releases.
 
+#include "core/config/engine.h"
 #include "core/input/register_input_types.h"
 #include "core/io/core_resource_formats.h"
 #include "core/io/file_access_encrypted.h"
@@ -116,6 +117,26 @@ TEST(ClassDefaultValues, ComputedOnceFromAFreshInstance) {
 	ClassDB::cleanup_defaults();
 	EXPECT_EQ(int(ClassDB::class_get_property_default_value("DefaultsProbe", "speed")), 3);
 	EXPECT_EQ(DefaultsProbe::constructed, before + 2);
+}
+
+TEST(ClassDefaultValues, PublishedSingletonClassesAreNotInstantiated) {
+	ensure_core_classes();
+	ClassDB::register_class<DefaultsProbe>();
+	ClassDB::cleanup_defaults();
+	ASSERT_EQ(Engine::get_singleton(), nullptr) << "another test left an Engine behind";
+	{
+		Engine engine;
+		Ref<DefaultsProbe> published;
+		published.instantiate();
+		engine.add_singleton(Engine::Singleton("DefaultsProbe", published.ptr()));
+		const int before = DefaultsProbe::constructed;
+		bool valid = true;
+		EXPECT_EQ(ClassDB::class_get_property_default_value("DefaultsProbe", "speed", &valid).get_type(), Variant::NIL);
+		EXPECT_FALSE(valid);
+		EXPECT_EQ(DefaultsProbe::constructed, before);
+		engine.remove_singleton("DefaultsProbe");
+	}
+	ClassDB::cleanup_defaults();
 }
 
 TEST(LeakReport, ResourcesAreNamedByPath) {
