@@ -18,6 +18,8 @@
 #include "core/io/dir_access.h"
 #include "core/io/file_access.h"
 #include "core/io/core_io_glue.h"
+#include "core/io/core_resource_formats.h"
+#include "core/io/file_access_encrypted.h"
 #include "core/io/json.h"
 #include "core/io/marshalls.h"
 #include "core/io/missing_resource.h"
@@ -53,7 +55,9 @@
 #include "core/object/ref_counted.h"
 #include "core/object/script.h"
 #include "core/object/script_backtrace.h"
+#include "core/object/script_extension.h"
 #include "core/object/script_language.h"
+#include "core/object/script_language_extension.h"
 #include "core/object/undo_redo.h"
 #include "core/object/worker_thread_pool.h"
 #include "core/os/main_loop.h"
@@ -101,8 +105,8 @@ void register_classes_before_formats(bool p_with_input) {
 	ClassDB::register_abstract_class<Script>();
 	ClassDB::register_abstract_class<ScriptLanguage>();
 	ClassDB::register_class<ScriptBacktrace>();
-	// ScriptExtension and ScriptLanguageExtension (virtual): the script
-	// extension interface is not built yet.
+	ClassDB::register_class<ScriptExtension>(true);
+	ClassDB::register_class<ScriptLanguageExtension>(true);
 	ClassDB::register_class<RefCounted>();
 	ClassDB::register_class<WeakRef>();
 	ClassDB::register_class<Resource>();
@@ -182,7 +186,7 @@ namespace {
 /// the hooks between files, packs, resources and the project settings, and
 /// the JSON and import-remap formats.
 void install_core_hooks() {
-	register_core_io_glue();
+	register_core_io_glue(false);
 }
 
 } // namespace
@@ -217,15 +221,17 @@ void register_core_types() {
 	register_variant_tables();
 	CoreNames::create();
 
-	// The binary resource format ("RSRC"/"RSCC") comes first: it is the
-	// default saver for ".res" and the loader every other format falls back behind.
-	register_binary_resource_types();
+	// Loaders are tried in installation order, so the order decides between
+	// formats that read the same file: the catalogue, binary, import-remap
+	// and image formats first, then crypto and JSON after the classes below.
+	install_core_resource_formats_first();
+	register_binary_resource_types(false);
 
 	register_classes_before_formats(true);
+	// The image, translation catalogue and crypto classes.
+	register_core_resource_classes(false);
 
-	// The image, translation catalogue and crypto formats (with their
-	// classes); the JSON and import formats come with the I/O glue below.
-	register_core_resource_classes();
+	install_core_resource_formats_second();
 
 	register_classes_after_formats();
 	install_core_hooks();
@@ -325,11 +331,13 @@ void unregister_core_types() {
 
 	unregister_network_types();
 	unregister_input_types();
+	uninstall_core_resource_formats();
 	unregister_resource_loader_types();
 	unregister_core_io_glue();
 	unregister_core_resource_classes();
 	unregister_binary_resource_types();
 
+	ClassDB::cleanup_defaults();
 	delete_owned(time_singleton);
 
 	ObjectDB::cleanup();
@@ -339,4 +347,6 @@ void unregister_core_types() {
 	ClassDB::cleanup();
 	CoreNames::free();
 	StringName::cleanup();
+	// Encrypted files share one random generator, made on first use.
+	FileAccessEncrypted::release_shared_random_generator();
 }

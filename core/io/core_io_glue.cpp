@@ -113,7 +113,7 @@ String project_localize_path(const String &p_path) {
 	return settings != nullptr ? settings->localize_path(p_path) : p_path.simplify_path();
 }
 
-void install_resource_hooks() {
+void install_resource_hooks(bool p_install_formats) {
 	// The loader's entry points for `Resource` and `ResourceUID`.
 	register_resource_loader_types();
 
@@ -126,6 +126,9 @@ void install_resource_hooks() {
 	ClassDB::register_class<ResourceFormatSaverJSON>();
 	register_resource_importer_types();
 
+	if (!p_install_formats) {
+		return;
+	}
 	state.json_loader.instantiate();
 	state.json_saver.instantiate();
 	state.importer.instantiate();
@@ -138,10 +141,12 @@ void install_resource_hooks() {
 }
 
 void uninstall_resource_hooks() {
-	ResourceLoader::remove_resource_format_loader(state.importer);
-	ResourceSaver::remove_resource_format_saver(state.importer_saver);
-	ResourceLoader::remove_resource_format_loader(state.json_loader);
-	ResourceSaver::remove_resource_format_saver(state.json_saver);
+	if (state.importer.is_valid()) {
+		ResourceLoader::remove_resource_format_loader(state.importer);
+		ResourceSaver::remove_resource_format_saver(state.importer_saver);
+		ResourceLoader::remove_resource_format_loader(state.json_loader);
+		ResourceSaver::remove_resource_format_saver(state.json_saver);
+	}
 	state.importer.unref();
 	state.importer_saver.unref();
 	state.json_loader.unref();
@@ -152,14 +157,14 @@ void uninstall_resource_hooks() {
 
 } // namespace
 
-void register_core_io_glue() {
+void register_core_io_glue(bool p_install_formats) {
 	if (state.registered) {
 		return;
 	}
 	state.registered = true;
 	register_file_container_types();
 	install_pack_hooks();
-	install_resource_hooks();
+	install_resource_hooks(p_install_formats);
 }
 
 void unregister_core_io_glue() {

@@ -17,7 +17,9 @@
 
 /// Installs every hook above. Idempotent; call once from core registration,
 /// after the classes are registered and before any pack or resource is used.
-void register_core_io_glue();
+/// `p_install_formats` false leaves the JSON and import-remap formats out
+/// (the core registration installs them itself, in its own order).
+void register_core_io_glue(bool p_install_formats = true);
 /// Removes the hooks and format loaders again and deletes the pack registry
 /// when `register_core_io_glue` created it. Call at shut-down, after every
 /// packed file is closed.

@@ -44,6 +44,25 @@ Error draw_iv(uint8_t *r_iv, size_t p_size) {
 	return OK;
 }
 
+} // namespace
+
+void FileAccessEncrypted::release_shared_random_generator() {
+	IvGenerator &generator = iv_generator();
+	MutexLock lock(generator.mutex);
+	if (generator.drbg != nullptr) {
+		memdelete(generator.drbg);
+		generator.drbg = nullptr;
+	}
+}
+
+bool FileAccessEncrypted::has_shared_random_generator() {
+	IvGenerator &generator = iv_generator();
+	MutexLock lock(generator.mutex);
+	return generator.drbg != nullptr;
+}
+
+namespace {
+
 // Encrypts (or decrypts) `p_data` in place with AES-256-CFB128, starting
 // from `r_iv`, which advances as the feedback register. The key schedule is
 // wiped before returning.

@@ -98,6 +98,14 @@ public:
 	/// the 32 lower-case hexadecimal characters of the MD5 of its UTF-8 bytes.
 	Error open_and_parse_password(const Ref<FileAccess> &p_base, const String &p_key, Mode p_mode);
 
+	// The random generator of IVs is shared by every writer of the process
+	// and created on first use; the core's teardown releases it.
+	/// Destroys the shared generator (its state is wiped) when it exists.
+	/// Shut-down, after every encrypted file is closed.
+	static void release_shared_random_generator();
+	/// Whether the shared generator exists.
+	static bool has_shared_random_generator();
+
 	bool is_open() const override { return file.is_valid(); }
 	String get_path() const override;
 	String get_path_absolute() const override;

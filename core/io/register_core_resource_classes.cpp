@@ -30,7 +30,7 @@ CoreResourceFormats &formats() {
 
 } // namespace
 
-void register_core_resource_classes() {
+void register_core_resource_classes(bool p_install_formats) {
 	ClassDB::register_class<Image>();
 	ClassDB::register_abstract_class<ImageFormatLoader>();
 	ClassDB::register_class<ImageFormatLoaderExtension>();
@@ -45,7 +45,7 @@ void register_core_resource_classes() {
 	ClassDB::register_class<ResourceFormatSaverCrypto>();
 
 	CoreResourceFormats &f = formats();
-	if (f.image_loader.is_valid()) {
+	if (!p_install_formats || f.image_loader.is_valid()) {
 		return;
 	}
 	f.image_loader.instantiate();

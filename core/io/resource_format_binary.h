@@ -230,5 +230,5 @@ using ResourceFormatSaverBinaryInstance = BinaryResourceWriter;
 
 /// Registers the binary loader and saver classes with ClassDB and their
 /// instances with the front ends (idempotent); unregister removes them.
-void register_binary_resource_types();
+void register_binary_resource_types(bool p_install_formats = true);
 void unregister_binary_resource_types();

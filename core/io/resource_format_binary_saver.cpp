@@ -856,13 +856,17 @@ Ref<ResourceFormatSaverBinary> &binary_saver() {
 
 } // namespace
 
-void register_binary_resource_types() {
+void register_binary_resource_types(bool p_install_formats) {
 	if (binary_loader().is_valid()) {
 		return;
 	}
 	ClassDB::register_class<ResourceFormatLoaderBinary>();
 	ClassDB::register_class<ResourceFormatSaverBinary>();
 	ClassDB::add_resource_base_extension("res", "Resource");
+	if (!p_install_formats) {
+		// The core registration installs the formats itself, in its own order.
+		return;
+	}
 	binary_loader().instantiate();
 	binary_saver().instantiate();
 	ResourceLoader::add_resource_format_loader(binary_loader());

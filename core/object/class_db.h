@@ -136,6 +136,17 @@ public:
 	static void store_property_default(const StringName &p_class, const StringName &p_property, const Variant &p_value);
 	/// The declared default of a property along the class chain; `r_valid` says whether found.
 	static Variant get_property_default(const StringName &p_class, const StringName &p_property, bool *r_valid = nullptr);
+	// Default values of properties (class_db_defaults.cpp). The first question
+	// about a class instantiates it once and keeps the value of each stored
+	// property as the new object had it; later questions read that cache.
+	/// The value a new object of `p_class` has for `p_property`: the declared
+	/// default (`store_property_default`) when there is one, else the cached
+	/// value of a fresh instance. `r_valid` false (and nil) when neither knows
+	/// it, e.g. for a class that cannot be instantiated or whose object is a
+	/// published engine singleton. Any thread.
+	static Variant class_get_property_default_value(const StringName &p_class, const StringName &p_property, bool *r_valid = nullptr);
+	/// Empties the cache of every class (shut-down).
+	static void cleanup_defaults();
 	/// Sets a registered property through its setter. False when no class of
 	/// the object's chain declares it; `r_valid` reports the setter call.
 	static bool set_property(Object *p_object, const StringName &p_property, const Variant &p_value, bool *r_valid = nullptr);

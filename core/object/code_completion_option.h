@@ -3,6 +3,8 @@
 // One candidate of a script language's code completion, with the ranking
 // key the code editor sorts candidates by.
 
+#include "core/io/resource.h"
+#include "core/math/color.h"
 #include "core/string/ustring.h"
 #include "core/templates/pair.h"
 #include "core/templates/vector.h"
@@ -22,6 +24,17 @@ struct CodeCompletionOption {
 	Vector<Pair<int, int>> last_matches = { { -1, -1 } };
 	/// The location code the language gives the candidate (smaller ranks first).
 	int32_t location = 0;
+
+	// What the editor inserts and shows beside the candidate, as a language
+	// answers them.
+	/// The text inserted when the candidate is taken.
+	String insert_text;
+	/// The colour the candidate is drawn in (opaque black by default).
+	Color font_color = Color(0, 0, 0, 1);
+	/// The icon drawn beside the candidate (a texture resource), or null.
+	Ref<Resource> icon;
+	/// The value a completed argument defaults to, when the candidate is one.
+	Variant default_value;
 	/// The cached ranking key.
 	Array characteristics;
 

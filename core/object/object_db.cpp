@@ -1,6 +1,9 @@
 #include "core/object/object_db.h"
 
 #include "core/error/error_macros.h"
+#include "core/object/call_error.h"
+#include "core/object/class_db.h"
+#include "core/object/method_bind.h"
 #include "core/object/object.h"
 #include "core/os/memory.h"
 #include "core/string/print_string.h"
@@ -129,27 +132,51 @@ void ObjectDB::_set_validator_counter_for_tests(uint64_t p_value) {
 	validator_counter = p_value & VALIDATOR_MASK;
 }
 
+String ObjectDB::_leaked_instance_path(Object *p_object, MethodBind *p_node_get_path, MethodBind *p_resource_get_path) {
+	const char *label = nullptr;
+	MethodBind *get_path = nullptr;
+	if (p_node_get_path != nullptr && p_object->is_class("Node")) {
+		label = " - Node path: ";
+		get_path = p_node_get_path;
+	} else if (p_resource_get_path != nullptr && p_object->is_class("Resource")) {
+		label = " - Resource path: ";
+		get_path = p_resource_get_path;
+	}
+	if (get_path == nullptr) {
+		return String();
+	}
+	CallError error;
+	const Variant path = get_path->call(p_object, nullptr, 0, error);
+	return String(label) + String(path);
+}
+
 void ObjectDB::cleanup() {
+	// The scene and resource layers name their objects through their bound
+	// "get_path"; a class that is not registered adds nothing. Looked up
+	// before the spin lock, which is taken with no other lock inside it.
+	const bool verbose = is_verbose_output();
+	MethodBind *node_get_path = verbose ? ClassDB::get_method("Node", "get_path") : nullptr;
+	MethodBind *resource_get_path = verbose ? ClassDB::get_method("Resource", "get_path") : nullptr;
+
+	struct Leak {
+		Object *object;
+		uint64_t id;
+	};
+	LocalVector<Leak> leaks;
+	bool leaked = false;
+
 	spin_lock.lock();
 	if (slot_count != 0) {
-		WARN_PRINT("ObjectDB instances leaked at exit (run with --verbose for details).");
-		if (is_verbose_output()) {
-			const uint32_t max = slot_max.load(std::memory_order_relaxed);
-			uint32_t printed = 0;
-			for (uint32_t i = 0; i < max && printed < slot_count; i++) {
-				const Slot &entry = _slot(i);
-				Object *object = entry.object.load(std::memory_order_relaxed);
-				if (object == nullptr) {
-					continue;
-				}
-				const uint64_t word = entry.word.load(std::memory_order_relaxed);
-				const uint64_t id = ((word & VALIDATOR_MASK) << SLOT_BITS) | i | (word & REF_COUNTED_BIT);
-				// Node and resource paths are added by the scene and resource
-				// layers once they exist; the core knows neither.
-				print_text_line(String("Leaked instance: ") + String(object->get_class_name()) + ":" + String::num_uint64(id));
-				printed++;
+		leaked = true;
+		const uint32_t max = slot_max.load(std::memory_order_relaxed);
+		for (uint32_t i = 0; verbose && i < max && leaks.size() < slot_count; i++) {
+			const Slot &entry = _slot(i);
+			Object *object = entry.object.load(std::memory_order_relaxed);
+			if (object == nullptr) {
+				continue;
 			}
-			print_text_line("Hint: Leaked instances typically happen when nodes are removed from the scene tree (with `remove_child()`) but not freed (with `free()` or `queue_free()`).");
+			const uint64_t word = entry.word.load(std::memory_order_relaxed);
+			leaks.push_back({ object, ((word & VALIDATOR_MASK) << SLOT_BITS) | i | (word & REF_COUNTED_BIT) });
 		}
 	}
 	slot_max.store(0, std::memory_order_release);
@@ -161,4 +188,19 @@ void ObjectDB::cleanup() {
 	slot_count = 0;
 	slot_max.store(0, std::memory_order_release);
 	spin_lock.unlock();
+
+	// Reported after the lock is released: printing and the path getters may
+	// take locks of their own. The leaked objects stay where they are.
+	if (!leaked) {
+		return;
+	}
+	WARN_PRINT("ObjectDB instances leaked at exit (run with --verbose for details).");
+	if (!verbose) {
+		return;
+	}
+	for (const Leak &leak : leaks) {
+		print_text_line(String("Leaked instance: ") + String(leak.object->get_class_name()) + ":" + String::num_uint64(leak.id) +
+				_leaked_instance_path(leak.object, node_get_path, resource_get_path));
+	}
+	print_text_line("Hint: Leaked instances typically happen when nodes are removed from the scene tree (with `remove_child()`) but not freed (with `free()` or `queue_free()`).");
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 
 class Object;
+class MethodBind;
+class String;
 
 /// Static table of live objects. Any thread may add, look up and remove; the
 /// spin lock is held for one table operation only and is the innermost lock
@@ -69,8 +71,14 @@ public:
 	static void debug_objects(void (*p_callback)(Object *, void *), void *p_userdata);
 
 	/// Reports leaked objects (the count; one line per object in verbose
-	/// mode) and frees the table. Runs once at shut-down.
+	/// mode, naming a node's or a resource's path through the class's bound
+	/// "get_path") and frees the table. Runs once at shut-down, while the
+	/// classes are still registered.
 	static void cleanup();
+	/// The path part of a leak line: " - Node path: " or " - Resource path: "
+	/// and the object's path, or empty for other objects (or when the class
+	/// has no bound "get_path").
+	static String _leaked_instance_path(Object *p_object, MethodBind *p_node_get_path, MethodBind *p_resource_get_path);
 
 	/// Sets the validator counter (tests of the 39-bit wrap only).
 	static void _set_validator_counter_for_tests(uint64_t p_value);

@@ -7,6 +7,8 @@
 
 #include "core/string/string_name.h"
 
+#include <cstdint>
+
 class Object;
 
 /// Creates a language's wrapper for an object (token, object) → binding.
@@ -55,4 +57,18 @@ struct ObjectExtension {
 	/// The class's implementation of a script-visible virtual method, found
 	/// by name (null when it has none).
 	ExtensionVirtualCall (*get_virtual)(void *p_class_userdata, const StringName &p_name) = nullptr;
+
+	// Lookups of the script extension classes' virtuals (each may be null).
+	// The hashed forms also receive the 32-bit hash of the signature the
+	// engine calls, so that a library can serve older signatures. The call
+	// data forms answer opaque data that `dispatch_virtual` then receives.
+	/// By name and signature hash: the implementation, or null.
+	ExtensionVirtualCall (*lookup_virtual_hashed)(void *p_class_userdata, const StringName &p_name, uint32_t p_hash) = nullptr;
+	/// By name: call data for `dispatch_virtual`, or null.
+	void *(*lookup_virtual_data)(void *p_class_userdata, const StringName &p_name) = nullptr;
+	/// By name and signature hash: call data for `dispatch_virtual`, or null.
+	void *(*lookup_virtual_data_hashed)(void *p_class_userdata, const StringName &p_name, uint32_t p_hash) = nullptr;
+	/// Calls an implementation found through the call data lookups:
+	/// (instance data, name, call data, argument pointers, result pointer).
+	void (*dispatch_virtual)(void *p_instance, const StringName &p_name, void *p_call_data, const void *const *p_args, void *r_ret) = nullptr;
 };

@@ -89,7 +89,8 @@ public:
 
 	/// The constants as a dictionary: name (`StringName`) → value, in order.
 	Dictionary get_script_constant_map();
-	/// The declared argument count of a method; `r_valid` false (and 0)
+	/// The declared argument count of a method (script languages may answer
+	/// it directly); `r_valid` false (and 0)
 	/// when the script has no such method.
-	int get_script_method_argument_count(const StringName &p_method, bool *r_is_valid = nullptr) const;
+	virtual int get_script_method_argument_count(const StringName &p_method, bool *r_is_valid = nullptr) const;
 };

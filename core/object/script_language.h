@@ -6,13 +6,18 @@
 // variables.
 
 #include "core/object/bind_arg.h"
+#include "core/object/code_completion_option.h"
+#include "core/object/property_info.h"
 #include "core/object/object.h"
 #include "core/object/ref_counted.h"
 #include "core/string/ustring.h"
+#include "core/templates/hash_set.h"
 #include "core/templates/list.h"
+#include "core/templates/pair.h"
 #include "core/templates/vector.h"
 
 class Script;
+class ScriptInstance;
 class Variant;
 
 /// A script language. Owned by whoever registered it (normally its module);
@@ -76,8 +81,113 @@ public:
 			bool *r_is_abstract = nullptr, bool *r_is_tool = nullptr) const {
 		return String();
 	}
-	/// Code completion; unavailable by default.
-	virtual Error complete_code(const String &p_code, const String &p_path, Object *p_owner, String &r_call_hint) { return ERR_UNAVAILABLE; }
+
+	// Editing tools, the debugger and the profiler --------------------------
+	// What a language tells tools about its syntax and code, how it answers
+	// the debugger, and its profiling records. Every operation has a neutral
+	// default, so a language implements only what it offers.
+
+	/// One profiled function. Handed to extension languages as raw memory,
+	/// so the layout (40 bytes) is fixed; the last word is reserved.
+	struct ProfilingInfo {
+		StringName signature;
+		uint64_t call_count = 0;
+		uint64_t total_time = 0;
+		uint64_t self_time = 0;
+		uint64_t reserved = 0;
+	};
+	/// A built-in script template.
+	struct ScriptTemplate {
+		String inherit = "Object";
+		String name;
+		String description;
+		String content;
+		int32_t id = 0;
+		int32_t origin = 0;
+	};
+	/// One error found when validating a source text.
+	struct ValidationError {
+		String path;
+		int32_t line = -1;
+		int32_t column = -1;
+		String message;
+	};
+	/// One warning found when validating a source text.
+	struct ValidationWarning {
+		int32_t start_line = 0;
+		int32_t end_line = 0;
+		int32_t code = 0;
+		String string_code;
+		String message;
+	};
+	/// What a symbol under the cursor is (`type` holds a lookup result kind).
+	struct LookupResult {
+		int32_t type = 0;
+		String class_name;
+		String class_member;
+		String description;
+		bool is_deprecated = false;
+		String deprecated_message;
+		bool is_experimental = false;
+		String experimental_message;
+		String doc_type;
+		String enumeration;
+		bool is_bitfield = false;
+		String value;
+		Ref<Script> script;
+		String script_path;
+		int32_t location = -1;
+	};
+
+	virtual Vector<String> get_reserved_words() const { return Vector<String>(); }
+	virtual bool is_control_flow_keyword(const String &p_keyword) const { return false; }
+	/// Delimiters: "open" or "open close" (one space between).
+	virtual Vector<String> get_comment_delimiters() const { return Vector<String>(); }
+	virtual Vector<String> get_doc_comment_delimiters() const { return Vector<String>(); }
+	virtual Vector<String> get_string_delimiters() const { return Vector<String>(); }
+	virtual Vector<ScriptTemplate> get_built_in_templates(const StringName &p_object) { return Vector<ScriptTemplate>(); }
+	/// Checks a source text. Each output is optional; results are appended.
+	virtual bool validate(const String &p_script, const String &p_path = String(), List<String> *r_functions = nullptr,
+			List<ValidationError> *r_errors = nullptr, List<ValidationWarning> *r_warnings = nullptr, HashSet<int> *r_safe_lines = nullptr) const {
+		return true;
+	}
+	/// An error text for an unusable path, or empty.
+	virtual String validate_path(const String &p_path) const { return String(); }
+	/// The line of a function in a source text (-1 when absent).
+	virtual int find_function(const String &p_function, const String &p_code) const { return -1; }
+	virtual String make_function(const String &p_class, const String &p_name, const PackedStringArray &p_args) const { return String(); }
+	virtual Error open_in_external_editor(const Ref<Script> &p_script, int p_line, int p_col) { return ERR_UNAVAILABLE; }
+	/// Code completion; unavailable by default. Options are appended.
+	virtual Error complete_code(const String &p_code, const String &p_path, Object *p_owner, List<CodeCompletionOption> *r_options, bool &r_force, String &r_call_hint) {
+		return ERR_UNAVAILABLE;
+	}
+	virtual Error lookup_code(const String &p_code, const String &p_symbol, const String &p_path, Object *p_owner, LookupResult &r_result) {
+		return ERR_UNAVAILABLE;
+	}
+	/// Re-indents lines `p_from_line` to `p_to_line` of `p_code` in place.
+	virtual void auto_indent_code(String &p_code, int p_from_line, int p_to_line) const {}
+	virtual void add_global_constant(const StringName &p_variable, const Variant &p_value) {}
+	virtual void add_named_global_constant(const StringName &p_name, const Variant &p_value) {}
+	virtual void remove_named_global_constant(const StringName &p_name) {}
+	virtual void reload_scripts(const Array &p_scripts, bool p_soft_reload) {}
+	virtual void get_public_functions(List<MethodInfo> *p_functions) const {}
+	virtual void get_public_constants(List<Pair<String, Variant>> *p_constants) const {}
+	virtual void get_public_annotations(List<MethodInfo> *p_annotations) const {}
+	virtual bool handles_global_class_type(const String &p_type) const { return false; }
+
+	virtual int debug_get_stack_level_count() const { return 0; }
+	virtual int debug_get_stack_level_line(int p_level) const { return 0; }
+	virtual String debug_get_stack_level_function(int p_level) const { return String(); }
+	virtual String debug_get_stack_level_source(int p_level) const { return String(); }
+	/// The script instance running at a stack level (not owned), or null.
+	virtual ScriptInstance *debug_get_stack_level_instance(int p_level) { return nullptr; }
+	/// The language's text of an expression's value at a stack level.
+	virtual String debug_parse_stack_level_expression(int p_level, const String &p_expression, int p_max_subitems = -1, int p_max_depth = -1) {
+		return String();
+	}
+	/// Fill at most `p_info_max` records from the start; answer how many.
+	virtual int profiling_get_accumulated_data(ProfilingInfo *p_info_arr, int p_info_max) { return 0; }
+	virtual int profiling_get_frame_data(ProfilingInfo *p_info_arr, int p_info_max) { return 0; }
 };
 
 VARIANT_ENUM_CAST(ScriptLanguage::ScriptNameCasing);
