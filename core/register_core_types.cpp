@@ -28,6 +28,7 @@
 #include "core/io/packet_peer_stream.h"
 #include "core/io/pck_packer.h"
 #include "core/io/register_network_types.h"
+#include "core/io/tcp_connect_timeout.h"
 #include "core/io/image.h"
 #include "core/io/image_format_loader_extension.h"
 #include "core/io/image_loader.h"
@@ -268,6 +269,14 @@ void publish(::Engine *p_engine, const char *p_name, Object *p_object, const Str
 }
 
 } // namespace
+
+void register_core_settings() {
+	if (ProjectSettings::get_singleton() == nullptr) {
+		return;
+	}
+	define_tcp_connect_timeout_setting();
+	register_packet_peer_stream_setting();
+}
 
 void register_base_singletons() {
 	::Engine *engine = ::Engine::get_singleton();

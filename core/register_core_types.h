@@ -17,6 +17,12 @@ void register_core_types();
 /// Idempotent; tests call it to get the core classes into the class database.
 void register_core_classes();
 
+/// Defines the project settings the core classes read ("network/limits/tcp/
+/// connect_timeout_seconds", "network/limits/packet_peer_stream/max_buffer_po2")
+/// with their defaults and hints. Start-up calls it once the project settings
+/// exist; without them it does nothing. Main thread only.
+void register_core_settings();
+
 /// Publishes `Engine`, `ProjectSettings`, `OS` and `Time` as engine
 /// singletons (first set-up stage, after the project settings are loaded).
 void register_base_singletons();

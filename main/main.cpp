@@ -155,6 +155,7 @@ Error Main::setup(const char *p_execpath, int p_argc, char *p_argv[]) {
 	}
 	// The project settings do not exist yet; the base singletons that do are
 	// published now, the others once the servers exist.
+	register_core_settings();
 	register_base_singletons();
 	register_core_singletons();
 	return OK;

@@ -3,6 +3,7 @@
 // published at start-up and the resource leak report at shut-down.
 
 #include "core/config/engine.h"
+#include "core/config/project_settings.h"
 #include "core/core_bind.h"
 #include "core/core_string_names.h"
 #include "core/io/resource.h"
@@ -231,4 +232,36 @@ TEST(RegisterCoreTypes, ResourcesInUseVerboseWording) {
 	report_resources_in_use_and_clear_cache();
 	set_verbose_output(was_verbose);
 	EXPECT_TRUE(capture.has("1 resources still in use at exit."));
+}
+
+TEST(RegisterCoreTypes, CoreSettingsAreDefinedOnceTheSettingsExist) {
+	ensure_core_classes();
+	register_core_settings(); // No settings object yet: nothing to do, no report.
+
+	ProjectSettings *settings = memnew(ProjectSettings);
+	register_core_settings();
+	struct Row {
+		const char *name;
+		int64_t value;
+		const char *hint;
+	};
+	const Row rows[] = {
+		{ "network/limits/tcp/connect_timeout_seconds", 30, "1,1800,1" },
+		{ "network/limits/packet_peer_stream/max_buffer_po2", 16, "8,64,1,or_greater" },
+	};
+	List<PropertyInfo> listed;
+	settings->get_property_list(&listed);
+	for (const Row &row : rows) {
+		SCOPED_TRACE(row.name);
+		ASSERT_TRUE(settings->has_setting(row.name));
+		EXPECT_EQ(int64_t(settings->get_setting(row.name)), row.value);
+		String hint = "(not listed)";
+		for (const PropertyInfo &info : listed) {
+			if (info.name == row.name) {
+				hint = info.hint_string;
+			}
+		}
+		EXPECT_EQ(hint, row.hint);
+	}
+	memdelete(settings);
 }
