@@ -261,24 +261,23 @@ void HTTPClientTCP::set_read_chunk_size(int p_size) {
 	read_chunk_size = p_size;
 }
 
+namespace {
+
+/// Stores a proxy; an empty host or port -1 turns the proxy off.
+void store_proxy(String &r_host, int &r_port, const String &p_host, int p_port) {
+	const bool off = p_host.is_empty() || p_port == -1;
+	r_host = off ? String() : p_host;
+	r_port = off ? -1 : p_port;
+}
+
+} // namespace
+
 void HTTPClientTCP::set_http_proxy(const String &p_host, int p_port) {
-	if (p_host.is_empty() || p_port == -1) {
-		http_proxy_host = "";
-		http_proxy_port = -1;
-	} else {
-		http_proxy_host = p_host;
-		http_proxy_port = p_port;
-	}
+	store_proxy(http_proxy_host, http_proxy_port, p_host, p_port);
 }
 
 void HTTPClientTCP::set_https_proxy(const String &p_host, int p_port) {
-	if (p_host.is_empty() || p_port == -1) {
-		https_proxy_host = "";
-		https_proxy_port = -1;
-	} else {
-		https_proxy_host = p_host;
-		https_proxy_port = p_port;
-	}
+	store_proxy(https_proxy_host, https_proxy_port, p_host, p_port);
 }
 
 Error HTTPClientTCP::_read_connection_data(uint8_t *p_buffer, int p_bytes, int &r_received) {

@@ -1,24 +1,11 @@
 #include "core/io/ip_address.h"
 
 #include "core/error/error_macros.h"
+#include "core/string/char_utils.h"
 
 #include <cstring>
 
 namespace {
-
-/// Value of a hexadecimal digit, or -1.
-int hex_digit_value(char32_t p_char) {
-	if (p_char >= '0' && p_char <= '9') {
-		return int(p_char - '0');
-	}
-	if (p_char >= 'a' && p_char <= 'f') {
-		return int(p_char - 'a') + 10;
-	}
-	if (p_char >= 'A' && p_char <= 'F') {
-		return int(p_char - 'A') + 10;
-	}
-	return -1;
-}
 
 /// The sixteen address bytes hold eight groups; the part list of the IPv6
 /// scanner never holds more.

@@ -42,6 +42,14 @@ public:
 	/// Opens a socket of kind `p_type`; `r_ip_type` may be rewritten to
 	/// TYPE_IPV4 when a dual-stack socket cannot be made.
 	virtual Error open(Type p_type, IP::Type &r_ip_type) = 0;
+	/// The address family a socket bound to `p_bind_address` needs: any
+	/// (dual stack) for the wildcard, else the address's own.
+	static IP::Type ip_type_for_bind(const IPAddress &p_bind_address) {
+		if (!p_bind_address.is_valid()) {
+			return IP::TYPE_ANY;
+		}
+		return p_bind_address.is_ipv4() ? IP::TYPE_IPV4 : IP::TYPE_IPV6;
+	}
 	/// Closes the descriptor (if any) and resets the socket to its closed state.
 	virtual void close() = 0;
 	/// Binds to `p_addr` (valid or wildcard) and port; closes the socket on failure.

@@ -158,10 +158,7 @@ Error PacketPeerUDP::bind(int p_port, const IPAddress &p_bind_address, int p_rec
 	// A negative size would otherwise ask for the largest queue.
 	ERR_FAIL_COND_V_MSG(p_recv_buffer_size < 0, ERR_INVALID_PARAMETER, "The receive buffer size must not be negative.");
 
-	IP::Type ip_type = IP::TYPE_ANY;
-	if (p_bind_address.is_valid()) {
-		ip_type = p_bind_address.is_ipv4() ? IP::TYPE_IPV4 : IP::TYPE_IPV6;
-	}
+	IP::Type ip_type = NetSocket::ip_type_for_bind(p_bind_address);
 	Error err = _sock->open(NetSocket::TYPE_UDP, ip_type);
 	if (err != OK) {
 		return ERR_CANT_CREATE;

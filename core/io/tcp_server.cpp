@@ -17,10 +17,7 @@ Error TCPServer::listen(uint16_t p_port, const IPAddress &p_bind_address) {
 	ERR_FAIL_COND_V(_sock->is_open(), ERR_ALREADY_IN_USE);
 	ERR_FAIL_COND_V(!p_bind_address.is_valid() && !p_bind_address.is_wildcard(), ERR_INVALID_PARAMETER);
 
-	IP::Type ip_type = IP::TYPE_ANY;
-	if (p_bind_address.is_valid()) {
-		ip_type = p_bind_address.is_ipv4() ? IP::TYPE_IPV4 : IP::TYPE_IPV6;
-	}
+	IP::Type ip_type = NetSocket::ip_type_for_bind(p_bind_address);
 
 	Error err = _sock->open(NetSocket::TYPE_TCP, ip_type);
 	ERR_FAIL_COND_V(err != OK, ERR_CANT_CREATE);

@@ -90,18 +90,15 @@ void XMLParser::parse_closing_element() {
 	self_closing = false;
 	attributes.clear();
 	step(); // Past "/".
-	const char *name_start = cursor;
-	while (*cursor != '>' && *cursor != 0) {
-		step();
-	}
-	node_name = decode(name_start, cursor);
-	if (*cursor != 0) {
-		step();
-	}
+	read_name_to_tag_end();
 }
 
 void XMLParser::parse_other_markup() {
 	node_type = NODE_UNKNOWN;
+	read_name_to_tag_end();
+}
+
+void XMLParser::read_name_to_tag_end() {
 	const char *start = cursor;
 	while (*cursor != '>' && *cursor != 0) {
 		step();

@@ -63,6 +63,8 @@ private:
 	void parse_current_node();
 	void parse_closing_element();
 	void parse_other_markup();
+	/// The node name is everything up to ">" (or the end); the cursor ends past the ">".
+	void read_name_to_tag_end();
 	void parse_cdata();
 	void parse_comment();
 	void parse_opening_element();

@@ -4,25 +4,12 @@
 // most one "::" standing for at least one zero group, and an optional IPv4
 // tail in place of the last two groups.
 
+#include "core/string/char_utils.h"
 #include "core/string/ustring.h"
 
 namespace {
 
 constexpr int IPV6_BYTES = 16;
-
-/// Value of a hexadecimal digit, or -1.
-constexpr int hex_value(char32_t p_char) {
-	if (p_char >= '0' && p_char <= '9') {
-		return int(p_char - '0');
-	}
-	if (p_char >= 'a' && p_char <= 'f') {
-		return int(p_char - 'a') + 10;
-	}
-	if (p_char >= 'A' && p_char <= 'F') {
-		return int(p_char - 'A') + 10;
-	}
-	return -1;
-}
 
 /// Whether [`p_begin`, `p_end`) is a dotted IPv4 address.
 bool is_ipv4(const char32_t *p_begin, const char32_t *p_end) {
@@ -73,7 +60,7 @@ bool is_ipv6(const char32_t *p_begin, const char32_t *p_end) {
 	const char32_t *group_start = c;
 	while (c < p_end) {
 		const char32_t ch = *c++;
-		if (hex_value(ch) >= 0) {
+		if (hex_digit_value(ch) >= 0) {
 			if (++digits > 4) {
 				return false;
 			}

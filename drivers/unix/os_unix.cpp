@@ -74,7 +74,12 @@ OS::StdHandleType OS_Unix::get_stderr_type() const {
 }
 
 OS::DateTime OS_Unix::get_datetime(bool p_utc) const {
-	const time_t now = time(nullptr);
+	// The same clock as `get_unix_time`: `time()` reads the kernel's coarse
+	// clock, which can still show the previous second for a few milliseconds
+	// after the precise one has moved on.
+	struct timespec precise = {};
+	clock_gettime(CLOCK_REALTIME, &precise);
+	const time_t now = precise.tv_sec;
 	struct tm fields = {};
 	if (p_utc) {
 		gmtime_r(&now, &fields);
