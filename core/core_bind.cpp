@@ -254,6 +254,7 @@ OS::OS() {
 }
 
 OS::~OS() {
+	_release_script_loggers();
 	if (singleton == this) {
 		singleton = nullptr;
 	}
@@ -377,6 +378,7 @@ void OS::_bind_methods() {
 	::ClassDB::bind_method("get_exit_code", &OS::get_exit_code);
 	::ClassDB::bind_method("set_exit_code", &OS::set_exit_code);
 	ADD_PROPERTY(PropertyInfo(Variant::BOOL, "low_processor_usage_mode"), "set_low_processor_usage_mode", "is_in_low_processor_usage_mode");
+	_bind_logger_methods();
 }
 
 // Engine ---------------------------------------------------------------------

@@ -22,6 +22,8 @@ class Resource;
 
 namespace CoreBind {
 
+class Logger;
+
 /// 2D geometry queries (singleton "Geometry2D").
 class Geometry2D : public Object {
 	ORMCLASS(Geometry2D, Object);
@@ -154,6 +156,29 @@ public:
 	uint64_t get_static_memory_peak_usage() const;
 	int get_exit_code() const;
 	void set_exit_code(int p_code);
+
+	// Script loggers (core_bind_logger.cpp) ----------------------------------
+	/// The adapter that forwards the engine's output to script loggers.
+	class LoggerBind;
+
+private:
+	/// The adapter, created by the first successful `add_logger`; owned by
+	/// the engine's composite logger once installed.
+	LoggerBind *logger_bind = nullptr;
+	/// The adapter when it is still installed in the engine's logger chain
+	/// (the chain may have been replaced or freed meanwhile), else null.
+	LoggerBind *_get_installed_logger_bind() const;
+	/// Empties the adapter's list (at destruction); the adapter stays installed.
+	void _release_script_loggers();
+	static void _bind_logger_methods();
+
+public:
+	/// Appends `p_logger` to the script loggers, installing the adapter in the
+	/// engine's logger chain on first use.
+	void add_logger(const Ref<Logger> &p_logger);
+	/// Removes `p_logger` from the script loggers.
+	void remove_logger(const Ref<Logger> &p_logger);
+	// -------------------------------------------------------------------------
 
 	OS();
 	~OS() override;

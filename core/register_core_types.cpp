@@ -3,6 +3,7 @@
 #include "core/config/engine.h"
 #include "core/config/project_settings.h"
 #include "core/core_bind.h"
+#include "core/core_bind_logger.h"
 #include "core/core_constants.h"
 #include "core/core_string_names.h"
 #include "core/crypto/aes_context.h"
@@ -12,6 +13,7 @@
 #include "core/crypto/hmac_context.h"
 #include "core/crypto/tls_options.h"
 #include "core/crypto/x509_certificate.h"
+#include "core/debugger/engine_profiler.h"
 #include "core/input/input_map.h"
 #include "core/input/register_input_types.h"
 #include "core/io/config_file.h"
@@ -51,6 +53,7 @@
 #include "core/math/a_star_grid_2d.h"
 #include "core/math/expression.h"
 #include "core/math/random_number_generator.h"
+#include "core/math/triangle_mesh.h"
 #include "core/object/class_db.h"
 #include "core/object/object_db.h"
 #include "core/object/ref_counted.h"
@@ -142,7 +145,7 @@ void register_classes_after_formats() {
 	ClassDB::register_class<TranslationDomain>();
 	ClassDB::register_class<OptimizedTranslation>();
 	ClassDB::register_class<UndoRedo>();
-	// TriangleMesh is not an engine class yet (plain geometry helper).
+	ClassDB::register_class<TriangleMesh>();
 	ClassDB::register_class<ResourceFormatLoader>();
 	ClassDB::register_class<ResourceFormatSaver>();
 	ClassDB::register_abstract_class<FileAccess>();
@@ -150,7 +153,7 @@ void register_classes_after_formats() {
 	ClassDB::register_class<CoreBind::Thread>();
 	ClassDB::register_class<CoreBind::Mutex>();
 	ClassDB::register_class<CoreBind::Semaphore>();
-	// Logger (virtual): the script-facing logger is not built yet.
+	ClassDB::register_class<CoreBind::Logger>(true);
 	ClassDB::register_class<XMLParser>();
 	ClassDB::register_class<JSON>();
 	ClassDB::register_class<ConfigFile>();
@@ -168,7 +171,7 @@ void register_classes_after_formats() {
 	// QXExtension and QXExtensionManager: the native extension interface is
 	// not built yet.
 	ClassDB::register_abstract_class<ResourceUID>();
-	// EngineProfiler: the debugger is not built yet.
+	ClassDB::register_class<EngineProfiler>();
 }
 
 } // namespace

@@ -8,15 +8,28 @@
 // number of threads may query one mesh at once; a build must not run
 // concurrently with queries.
 //
-// The script-facing part (reference counting, class registration and the
-// Dictionary-returning wrappers) belongs to the object model and is added there.
+// Meshes and 3D sprites share one through a reference; scripts build and
+// query one through four bound methods (triangle_mesh_bind.cpp).
 
 #include "core/math/aabb.h"
 #include "core/math/vector3.h"
+#include "core/object/ref_counted.h"
 #include "core/templates/vector.h"
+#include "core/variant/dictionary.h"
 
 /// Triangle soup with a bounding-volume tree for segment and ray queries.
-class TriangleMesh {
+class TriangleMesh : public RefCounted {
+	ORMCLASS(TriangleMesh, RefCounted);
+
+protected:
+	static void _bind_methods();
+
+	/// Script form of `intersect_segment`: "position", "normal" and
+	/// "face_index" of the nearest hit, or an empty dictionary.
+	Dictionary _intersect_segment_bind(const Vector3 &p_begin, const Vector3 &p_end) const;
+	/// Script form of `intersect_ray`, the same keys.
+	Dictionary _intersect_ray_bind(const Vector3 &p_begin, const Vector3 &p_dir) const;
+
 public:
 	/// One face: plane normal (zero when degenerate), corner indices into the vertex list, surface index.
 	struct Triangle {
