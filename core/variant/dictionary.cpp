@@ -791,6 +791,10 @@ bool dictionary_set_moved(Dictionary &p_dictionary, Variant &&p_key, Variant &&p
 	ERR_FAIL_COND_V_MSG(block->read_only, false, "Dictionary is in read-only state.");
 	ERR_FAIL_COND_V(!block->typed_key.validate(p_key, "set"), false);
 	ERR_FAIL_COND_V(!block->typed_value.validate(p_value, "set"), false);
-	block->variant_map.insert(p_key, p_value);
+	// The map copies what it is given: the value goes in as nil and is moved
+	// into place, so only the key is copied.
+	const VariantMap::Iterator entry = block->variant_map.insert(p_key, Variant());
+	ERR_FAIL_COND_V(entry == block->variant_map.end(), false);
+	entry->value = std::move(p_value);
 	return true;
 }
