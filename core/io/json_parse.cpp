@@ -12,6 +12,7 @@
 #include "core/templates/local_vector.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
+#include "core/variant/dictionary_build.h"
 #include "core/variant/variant_traits.h"
 
 #include <cstring>
@@ -33,8 +34,23 @@ const char *const token_names[JSON::TOKEN_MAX] = {
 
 struct Token {
 	JSON::TokenKind kind = JSON::TOKEN_EOF;
+	/// The text of a string token, the number of a number token.
 	Variant value;
+	/// Where an identifier's letters are in the text: a word is judged in
+	/// place, with no String made for it.
+	int64_t word_start = 0;
+	int64_t word_length = 0;
 };
+
+/// True when the `p_length` characters at `p_chars` spell the ASCII `p_word`.
+bool word_is(const char32_t *p_chars, int64_t p_length, const char *p_word) {
+	for (int64_t i = 0; i < p_length; i++) {
+		if (p_word[i] == 0 || char32_t(uint8_t(p_word[i])) != p_chars[i]) {
+			return false;
+		}
+	}
+	return p_word[p_length] == 0;
+}
 
 _FORCE_INLINE_ bool is_ascii_letter(char32_t p_c) {
 	return (p_c >= 'a' && p_c <= 'z') || (p_c >= 'A' && p_c <= 'Z');
@@ -105,6 +121,10 @@ public:
 	String message;
 	/// Scratch for strings with escapes, reused between tokens.
 	LocalVector<char32_t> scratch;
+	/// Values of the containers being read, innermost last: a container's
+	/// elements (or key, value pairs) gather here and move into it at its
+	/// close, sized once, with no copies and no step-by-step growth.
+	LocalVector<Variant> pending;
 
 	Error fail(const char *p_message) {
 		message = p_message;
@@ -321,15 +341,65 @@ public:
 					index++;
 				}
 				r_token.kind = JSON::TOKEN_IDENTIFIER;
-				r_token.value = make_string(chars + start, index - start);
+				r_token.word_start = start;
+				r_token.word_length = index - start;
 				return OK;
 			}
 			return fail("Unexpected character");
 		}
 	}
 
-	Error read_object(Variant &r_value, int p_depth) {
+	/// Moves the values gathered since `p_base` (key, value, key, value ...)
+	/// into a new Dictionary.
+	void take_pending_entries(uint32_t p_base, Variant &r_value) {
 		Dictionary dict;
+		const uint32_t end = pending.size();
+		dictionary_reserve(dict, int64_t(end - p_base) / 2);
+		for (uint32_t i = p_base; i < end; i += 2) {
+			dictionary_set_moved(dict, std::move(pending[i]), std::move(pending[i + 1]));
+		}
+		pending.resize(p_base);
+		r_value = std::move(dict);
+	}
+
+	/// Moves the values gathered since `p_base` into a new Array.
+	void take_pending_elements(uint32_t p_base, Variant &r_value) {
+		Array array;
+		const uint32_t end = pending.size();
+		if (end > p_base) {
+			array.resize(int64_t(end - p_base));
+			for (uint32_t i = p_base; i < end; i++) {
+				array[int64_t(i - p_base)] = std::move(pending[i]);
+			}
+		}
+		pending.resize(p_base);
+		r_value = std::move(array);
+	}
+
+	/// Reads an object up to its '}'. On failure what it gathered is dropped.
+	Error read_object(Variant &r_value, int p_depth) {
+		const uint32_t base = pending.size();
+		const Error err = read_object_entries(p_depth);
+		if (err != OK) {
+			pending.resize(base);
+			return err;
+		}
+		take_pending_entries(base, r_value);
+		return OK;
+	}
+
+	Error read_array(Variant &r_value, int p_depth) {
+		const uint32_t base = pending.size();
+		const Error err = read_array_elements(p_depth);
+		if (err != OK) {
+			pending.resize(base);
+			return err;
+		}
+		take_pending_elements(base, r_value);
+		return OK;
+	}
+
+	Error read_object_entries(int p_depth) {
 		bool need_comma = false;
 		if (index >= length) {
 			return fail("Expected '}'");
@@ -341,7 +411,6 @@ public:
 				return err;
 			}
 			if (token.kind == JSON::TOKEN_BRACE_CLOSE) {
-				r_value = dict;
 				return OK;
 			}
 			if (need_comma) {
@@ -357,7 +426,7 @@ public:
 			if (token.kind != JSON::TOKEN_STRING) {
 				return fail("Expected key");
 			}
-			const Variant key = std::move(token.value);
+			pending.push_back(std::move(token.value));
 			err = scan(token);
 			if (err != OK) {
 				return err;
@@ -372,12 +441,14 @@ public:
 			if (err != OK) {
 				return err;
 			}
+			// A nested container gathers above the key and is gone from
+			// `pending` again when it returns.
 			Variant value;
 			err = read_value(value, token, p_depth + 1);
 			if (err != OK) {
 				return err;
 			}
-			dict[key] = std::move(value);
+			pending.push_back(std::move(value));
 			need_comma = true;
 			if (index >= length) {
 				return fail("Expected '}'");
@@ -385,8 +456,7 @@ public:
 		}
 	}
 
-	Error read_array(Variant &r_value, int p_depth) {
-		Array array;
+	Error read_array_elements(int p_depth) {
 		bool need_comma = false;
 		if (index >= length) {
 			return fail("Expected ']'");
@@ -398,7 +468,6 @@ public:
 				return err;
 			}
 			if (token.kind == JSON::TOKEN_BRACKET_CLOSE) {
-				r_value = array;
 				return OK;
 			}
 			if (need_comma) {
@@ -412,7 +481,7 @@ public:
 				if (err != OK) {
 					return err;
 				}
-				array.push_back(value);
+				pending.push_back(std::move(value));
 				need_comma = true;
 			}
 			if (index >= length) {
@@ -433,15 +502,16 @@ public:
 			case JSON::TOKEN_BRACKET_OPEN:
 				return read_array(r_value, p_depth);
 			case JSON::TOKEN_IDENTIFIER: {
-				const String &word = VariantTraits<String>::get(p_token.value);
-				if (word == "true") {
+				const char32_t *word = chars + p_token.word_start;
+				const int64_t word_length = p_token.word_length;
+				if (word_is(word, word_length, "true")) {
 					r_value = true;
-				} else if (word == "false") {
+				} else if (word_is(word, word_length, "false")) {
 					r_value = false;
-				} else if (word == "null") {
+				} else if (word_is(word, word_length, "null")) {
 					r_value = Variant();
 				} else {
-					message = vformat("Expected 'true', 'false', or 'null', got '%s'", word);
+					message = vformat("Expected 'true', 'false', or 'null', got '%s'", make_string(word, word_length));
 					return ERR_PARSE_ERROR;
 				}
 				return OK;

@@ -1,7 +1,8 @@
 // The JSON writer: renders a Variant as JSON text that the reader accepts.
 //
-// Output is collected as UTF-32 code units in one growing buffer and turned
-// into a String once at the end.
+// Output is written straight into the block of the String that is returned:
+// the block grows by doubling and is trimmed once at the end, so the text is
+// never copied from a separate buffer.
 
 #include "core/io/json.h"
 
@@ -45,17 +46,54 @@ struct KeyLess {
 
 class Writer {
 public:
-	LocalVector<char32_t> out;
+	/// The result under construction; its first `used` characters are the
+	/// text so far, the rest up to `capacity` is room not yet written.
+	String text;
+	char32_t *buffer = nullptr;
+	int64_t used = 0;
+	int64_t capacity = 0;
 	const char32_t *indent = nullptr;
 	int64_t indent_length = 0;
 	bool sort_keys = true;
 	HashSet<const void *> visited;
 
-	_FORCE_INLINE_ void put(char32_t p_c) { out.push_back(p_c); }
+	/// Room for `p_count` more characters; the pointer is valid until the next call.
+	_FORCE_INLINE_ char32_t *room(int64_t p_count) {
+		if (unlikely(used + p_count > capacity)) {
+			grow(used + p_count);
+		}
+		return buffer + used;
+	}
+	void grow(int64_t p_needed) {
+		int64_t new_capacity = capacity < 256 ? 256 : capacity * 2;
+		while (new_capacity < p_needed) {
+			new_capacity *= 2;
+		}
+		// Whole powers of two: the String's block is sized that way anyway.
+		CRASH_COND_MSG(text.resize(String::Size(new_capacity)) != OK, "Out of memory writing JSON.");
+		buffer = text.ptrw();
+		capacity = new_capacity;
+	}
+	/// The finished text, terminated and trimmed; the writer is left empty.
+	String finish() {
+		if (used == 0) {
+			return String();
+		}
+		room(1)[0] = 0;
+		text.resize(String::Size(used + 1));
+		buffer = nullptr;
+		used = 0;
+		capacity = 0;
+		return std::move(text);
+	}
+
+	_FORCE_INLINE_ void put(char32_t p_c) {
+		*room(1) = p_c;
+		used++;
+	}
 	void put_ascii(const char *p_text, int64_t p_length) {
-		const uint32_t base = out.size();
-		out.resize(base + uint32_t(p_length));
-		char32_t *dst = out.ptr() + base;
+		char32_t *dst = room(p_length);
+		used += p_length;
 		for (int64_t i = 0; i < p_length; i++) {
 			dst[i] = char32_t(uint8_t(p_text[i]));
 		}
@@ -81,9 +119,9 @@ public:
 	}
 
 	void put_int(int64_t p_value) {
-		char buffer[24];
-		const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), p_value);
-		put_ascii(buffer, result.ptr - buffer);
+		char digits[24];
+		const std::to_chars_result result = std::to_chars(digits, digits + sizeof(digits), p_value);
+		put_ascii(digits, result.ptr - digits);
 	}
 
 	void put_float(double p_value) {
@@ -92,9 +130,9 @@ public:
 			put_ascii("null", 4);
 			return;
 		}
-		char buffer[JSON_DOUBLE_TEXT_MAX + 1];
-		const int length = json_format_double(p_value, buffer);
-		put_ascii(buffer, length);
+		char digits[JSON_DOUBLE_TEXT_MAX + 1];
+		const int length = json_format_double(p_value, digits);
+		put_ascii(digits, length);
 	}
 
 	void put_string(const String &p_text) {
@@ -102,13 +140,22 @@ public:
 		put('"');
 		const char32_t *chars = p_text.get_data();
 		const int64_t length = p_text.length();
-		out.reserve(out.size() + uint32_t(length) + 2);
 		for (int64_t i = 0; i < length; i++) {
-			const char32_t c = chars[i];
-			if (c >= 0x20 && c != '"' && c != '\\') {
-				put(c);
-				continue;
+			// The run up to the next character that needs an escape is copied
+			// in one piece.
+			int64_t run = i;
+			while (run < length && chars[run] >= 0x20 && chars[run] != '"' && chars[run] != '\\') {
+				run++;
 			}
+			if (run > i) {
+				std::memcpy(room(run - i), chars + i, size_t(run - i) * sizeof(char32_t));
+				used += run - i;
+				i = run;
+				if (i == length) {
+					break;
+				}
+			}
+			const char32_t c = chars[i];
 			put('\\');
 			switch (c) {
 				case '"':
@@ -344,14 +391,5 @@ String JSON::stringify(const Variant &p_value, const String &p_indent, bool p_so
 	writer.indent_length = p_indent.length();
 	writer.sort_keys = p_sort_keys;
 	writer.put_value(p_value, 0);
-
-	String result;
-	const uint32_t length = writer.out.size();
-	if (length > 0) {
-		result.resize(String::Size(length) + 1);
-		char32_t *dst = result.ptrw();
-		std::memcpy(dst, writer.out.ptr(), length * sizeof(char32_t));
-		dst[length] = 0;
-	}
-	return result;
+	return writer.finish();
 }

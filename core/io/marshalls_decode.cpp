@@ -15,6 +15,7 @@
 #include "core/string/node_path.h"
 #include "core/string/vformat.h"
 #include "core/variant/container_type_validate.h"
+#include "core/variant/dictionary_build.h"
 
 #include <type_traits>
 
@@ -488,6 +489,8 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 			if (key_type.type != Variant::NIL || value_type.type != Variant::NIL) {
 				dict.set_typed(key_type, value_type);
 			}
+			// Sized once; the count is already bounded by the bytes left above.
+			dictionary_reserve(dict, count);
 			for (int64_t i = 0; i < count; i++) {
 				Variant key;
 				Variant value;
@@ -499,7 +502,7 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 				if (err != OK) {
 					return err;
 				}
-				dict[key] = std::move(value);
+				dictionary_set_moved(dict, std::move(key), std::move(value));
 			}
 			r_value = std::move(dict);
 		} break;

@@ -1,5 +1,6 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/dictionary_walk.h"
+#include "core/variant/dictionary_build.h"
 
 #include "core/error/error_macros.h"
 #include "core/os/memory.h"
@@ -767,5 +768,33 @@ bool dictionary_for_each_entry(const Dictionary &p_dictionary, DictionaryEntryVi
 			return false;
 		}
 	}
+	return true;
+}
+
+void dictionary_reserve(Dictionary &p_dictionary, int64_t p_count) {
+	DictionaryPrivate *block = static_cast<DictionaryPrivate *>(const_cast<void *>(p_dictionary.id()));
+	ERR_FAIL_COND_MSG(block->read_only, "Dictionary is in read-only state.");
+	if (p_count <= 0) {
+		return;
+	}
+	// Slots for the count at the table's largest occupancy; a larger table
+	// is kept as it is.
+	const int64_t slots = p_count + p_count / 3 + 1;
+	ERR_FAIL_COND(slots > int64_t(UINT32_MAX));
+	if (uint32_t(slots) > block->variant_map.get_capacity()) {
+		block->variant_map.reserve(uint32_t(slots));
+	}
+}
+
+bool dictionary_set_moved(Dictionary &p_dictionary, Variant &&p_key, Variant &&p_value) {
+	DictionaryPrivate *block = static_cast<DictionaryPrivate *>(const_cast<void *>(p_dictionary.id()));
+	ERR_FAIL_COND_V_MSG(block->read_only, false, "Dictionary is in read-only state.");
+	ERR_FAIL_COND_V(!block->typed_key.validate(p_key, "set"), false);
+	ERR_FAIL_COND_V(!block->typed_value.validate(p_value, "set"), false);
+	// The map copies what it is given: the value goes in as nil and is moved
+	// into place, so only the key is copied.
+	const VariantMap::Iterator entry = block->variant_map.insert(p_key, Variant());
+	ERR_FAIL_COND_V(entry == block->variant_map.end(), false);
+	entry->value = std::move(p_value);
 	return true;
 }

@@ -91,6 +91,9 @@ const ParseCase parse_cases[] = {
 	{ "{\"b\":1,\"a\":2,\"b\":3}", "{\"b\":3.0,\"a\":2.0}" },
 	{ "[[],{},[[null]]]", "[[],{},[[null]]]" },
 	{ "{\"k\":[true,{\"n\":-1.5e1}]}", "{\"k\":[true,{\"n\":-15.0}]}" },
+	// Containers inside containers, between siblings: each keeps its own members.
+	{ "[{\"a\":[1,{\"b\":[2,[]]}],\"c\":{},\"d\":3},[4],5]", "[{\"a\":[1.0,{\"b\":[2.0,[]]}],\"c\":{},\"d\":3.0},[4.0],5.0]" },
+	{ "{\"x\":{\"x\":{\"x\":null}},\"x2\":[[[\"\\u0041\"]]]}", "{\"x\":{\"x\":{\"x\":null}},\"x2\":[[[\"A\"]]]}" },
 };
 
 TEST(JSONParse, ManyRepeatedShortTextsKeepTheirOwnValues) {

@@ -86,6 +86,30 @@ TEST_F(MarshallsRobustness, HostileCountsAndLengthsAreRefused) {
 	}
 }
 
+TEST_F(MarshallsRobustness, TypedDictionaryValuesObeyTheValueRule) {
+	// {int: String} holding 1: "a" and 2: 7. The stray int is refused with a
+	// report instead of sitting in the typed dictionary under the wrong type.
+	const std::vector<uint8_t> strings = words({ 27 | (1 << 16) | (1 << 18), 2, 4, 2, 2, 1, 4, 1, 'a', 2, 2, 2, 7 });
+	// {int: float} holding 1: 3 (an int): converted to the float 3.0.
+	const std::vector<uint8_t> floats = words({ 27 | (1 << 16) | (1 << 18), 2, 3, 1, 2, 1, 2, 3 });
+	Variant v;
+	{
+		ReportCapture capture;
+		ASSERT_EQ(decode_bytes(strings, v), OK);
+		EXPECT_FALSE(capture.errors.empty());
+	}
+	const Dictionary typed_strings = v;
+	ASSERT_EQ(typed_strings.size(), 1);
+	EXPECT_EQ(String(typed_strings[Variant(1)]), String("a"));
+	EXPECT_EQ(typed_strings.get_typed_value_builtin(), uint32_t(Variant::STRING));
+
+	ASSERT_EQ(decode_bytes(floats, v), OK);
+	const Dictionary typed_floats = v;
+	ASSERT_EQ(typed_floats.size(), 1);
+	EXPECT_EQ(typed_floats[Variant(1)].get_type(), Variant::FLOAT);
+	EXPECT_EQ(double(typed_floats[Variant(1)]), 3.0);
+}
+
 TEST_F(MarshallsRobustness, ManyRepeatedShortTextsKeepTheirOwnValues) {
 	// More distinct short keys than a decode keeps shared, each value one of
 	// a few repeated texts, plus a long text: all must come back as written.

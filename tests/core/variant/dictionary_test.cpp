@@ -5,6 +5,7 @@
 #include "core/variant/array.h"
 #include "core/variant/container_type_validate.h"
 #include "core/variant/dictionary.h"
+#include "core/variant/dictionary_build.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_traits.h"
 
@@ -62,6 +63,44 @@ TEST(Dictionary, KeepsInsertionOrderThroughGrowthAndErase) {
 	EXPECT_EQ(d.size(), 99);
 	EXPECT_FALSE(d.has(Variant(keys[50])));
 	EXPECT_EQ(int_keys(d)[50], keys[51]);
+}
+
+TEST(Dictionary, BulkBuildingKeepsTheRulesOfSet) {
+	// A reserved table takes its entries in order; an existing key keeps
+	// its place and takes the new value, as with `set`.
+	Dictionary d;
+	dictionary_reserve(d, 1000);
+	dictionary_reserve(d, -5); // Nothing to do.
+	for (int i = 0; i < 1000; i++) {
+		Variant key((i * 7919) % 1000);
+		Variant value(i);
+		EXPECT_TRUE(dictionary_set_moved(d, std::move(key), std::move(value)));
+	}
+	Variant again(0);
+	EXPECT_TRUE(dictionary_set_moved(d, std::move(again), Variant(-1)));
+	ASSERT_EQ(d.size(), 1000);
+	const std::vector<int64_t> keys = int_keys(d);
+	for (int i = 0; i < 1000; i++) {
+		ASSERT_EQ(keys[i], (i * 7919) % 1000);
+	}
+	EXPECT_EQ(int64_t(d.get(Variant(0), Variant())), -1);
+	EXPECT_EQ(int64_t(d.get(Variant(7919 % 1000), Variant())), 1);
+
+	// Typed: keys and values are checked and converted like `set` does.
+	Dictionary typed = typed_dict(Variant::STRING_NAME, Variant::FLOAT);
+	EXPECT_TRUE(dictionary_set_moved(typed, Variant("a"), Variant(2)));
+	EXPECT_EQ(typed.keys()[0].get_type(), Variant::STRING_NAME);
+	EXPECT_EQ(typed.values()[0].get_type(), Variant::FLOAT);
+	ReportCapture capture;
+	EXPECT_FALSE(dictionary_set_moved(typed, Variant("b"), Variant("text")));
+	EXPECT_FALSE(dictionary_set_moved(typed, Variant(Array()), Variant(1.0)));
+	EXPECT_EQ(typed.size(), 1);
+
+	Dictionary ro;
+	ro.make_read_only();
+	dictionary_reserve(ro, 10);
+	EXPECT_FALSE(dictionary_set_moved(ro, Variant(1), Variant(1)));
+	EXPECT_EQ(ro.size(), 0);
 }
 
 TEST(Dictionary, KeyIdentity) {
