@@ -352,6 +352,15 @@ void WorkerThreadPool::_wake_for_new_work(uint32_t p_count) {
 	if (sleepers.load(std::memory_order_seq_cst) == 0) {
 		return;
 	}
+	// A spinning thread leaves its spin only to take work or, after it has
+	// stopped counting itself here, to sleep, which it does only after it
+	// has seen `queued` empty: so while queued work does not outnumber the
+	// spinners, they take it and nobody needs waking. More work than
+	// spinners wakes a sleeper, so longer tasks still spread over the pool.
+	const uint32_t spinning = spinners.load(std::memory_order_seq_cst);
+	if (spinning > 0 && queued.load(std::memory_order_relaxed) <= spinning) {
+		return;
+	}
 	MutexLock lock(task_mutex);
 	_wake_threads(_caller_thread(), p_count, 0);
 }
@@ -463,6 +472,8 @@ namespace {
 constexpr uint32_t IDLE_SPIN_CHECKS = 4000;
 /// Checks a blocking waiter makes before it sleeps on the task's semaphore.
 constexpr uint32_t WAIT_SPIN_CHECKS = 1000;
+/// Idle threads that may spin at once; the others sleep at once.
+constexpr uint32_t MAX_IDLE_SPINNERS = 4;
 } // namespace
 
 void WorkerThreadPool::_worker_main(void *p_thread) {
@@ -485,18 +496,23 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 			pool->_run_task(record, task);
 			continue;
 		}
-		bool work_seen = false;
-		for (uint32_t i = 0; i < IDLE_SPIN_CHECKS; i++) {
-			if (pool->queued.load(std::memory_order_relaxed) > 0) {
-				work_seen = true;
-				break;
-			}
+		if (pool->spinners.fetch_add(1, std::memory_order_seq_cst) < MAX_IDLE_SPINNERS) {
+			bool work_seen = false;
+			for (uint32_t i = 0; i < IDLE_SPIN_CHECKS; i++) {
+				if (pool->queued.load(std::memory_order_relaxed) > 0) {
+					work_seen = true;
+					break;
+				}
 #if defined(__x86_64__) || defined(__i386__)
-			__builtin_ia32_pause();
+				__builtin_ia32_pause();
 #endif
-		}
-		if (work_seen) {
-			continue;
+			}
+			pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
+			if (work_seen) {
+				continue;
+			}
+		} else {
+			pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
 		}
 
 		MutexLock lock(pool->task_mutex);

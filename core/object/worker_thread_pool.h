@@ -27,9 +27,9 @@
 // - the pool mutex guards the rest: sleeping threads and their wake-ups,
 //   the low-priority queue and cap, groups, yields and the shut-down stage.
 // High-priority tasks are posted and run without the pool mutex while no
-// thread sleeps. An idle thread spins briefly on the queue before it
-// sleeps, and a poster wakes a sleeping thread only when no awake thread
-// is left to notice the new work. Element hand-out inside a group takes no
+// thread sleeps. A few idle threads spin briefly on the queue before they
+// sleep (the others sleep at once), and a poster wakes a sleeping thread
+// only when the spinning threads cannot take the queued work at once. Element hand-out inside a group takes no
 // lock.
 
 #include "core/error/error_list.h"
@@ -191,7 +191,13 @@ private:
 	char pad_before_sleepers[64];
 	/// Threads asleep on their `wake` that nobody has signalled yet.
 	std::atomic<uint32_t> sleepers{ 0 };
-	char pad_after_sleepers[64];
+	char pad_before_spinners[64];
+	/// Idle threads watching `queued` before they sleep. Only a few may do
+	/// so at once: every thread that spins takes a processor the posting
+	/// threads may need, and every one adds to the traffic on `queued`,
+	/// while a couple of them already keep up with a stream of tiny tasks.
+	std::atomic<uint32_t> spinners{ 0 };
+	char pad_after_spinners[64];
 	BinaryMutex task_mutex;
 
 	/// Task numbers and single-task records (see `TaskShard`).

@@ -163,6 +163,39 @@ TEST(WorkerThreadPool, ManyTasksFromManyPostersUnderLoad) {
 	EXPECT_EQ(counter.load(), POSTERS * PER_POSTER);
 }
 
+/// A task that returns only once every task of its round has started.
+struct Rendezvous {
+	std::atomic<int> arrived{ 0 };
+	int expected = 0;
+	static void meet(void *p_rendezvous) {
+		Rendezvous *r = static_cast<Rendezvous *>(p_rendezvous);
+		r->arrived.fetch_add(1);
+		spin_until([r] { return r->arrived.load() >= r->expected; });
+	}
+};
+
+TEST(WorkerThreadPool, AsManyBlockingTasksAsThreadsAllRunAtOnce) {
+	// Only a few idle threads watch the queue; the rest sleep and must still
+	// be woken when the watchers are taken, or this hangs. Several rounds:
+	// the first finds the threads asleep, the next ones find some spinning.
+	for (const int threads : { 2, 5, 8, 16 }) {
+		SCOPED_TRACE(threads);
+		PoolHandle pool(threads);
+		for (int round = 0; round < 3; round++) {
+			Rendezvous rendezvous;
+			rendezvous.expected = threads;
+			std::vector<TaskID> ids;
+			for (int i = 0; i < threads; i++) {
+				ids.push_back(pool->add_native_task(&Rendezvous::meet, &rendezvous, true));
+			}
+			for (TaskID id : ids) {
+				EXPECT_EQ(pool->wait_for_task_completion(id), OK);
+			}
+			EXPECT_EQ(rendezvous.arrived.load(), threads);
+		}
+	}
+}
+
 TEST(WorkerThreadPool, TaskIdsAndGroupIdsShareOneCounter) {
 	PoolHandle pool(2);
 	std::atomic<int> counter{ 0 };
