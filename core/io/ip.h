@@ -26,8 +26,10 @@ class IP : public Object {
 	ORMCLASS(IP, Object);
 
 public:
-	/// Address family asked for or held.
-	enum Type {
+	/// Address family asked for or held. Fixed to `int`: scripts pass any
+	/// integer, and the checks that refuse an unknown family must be able to
+	/// read it.
+	enum Type : int {
 		TYPE_NONE = 0,
 		TYPE_IPV4 = 1,
 		TYPE_IPV6 = 2,
