@@ -76,7 +76,8 @@ TEST(RegisterCoreTypes, RegistrationKinds) {
 	EXPECT_TRUE(ClassDB::can_instantiate("Crypto"));
 	EXPECT_TRUE(ClassDB::can_instantiate("HTTPClient"));
 	// Classes of subsystems that do not exist yet are not stood in for.
-	EXPECT_FALSE(ClassDB::class_exists("InputEvent"));
+	EXPECT_FALSE(ClassDB::class_exists("QXExtension"));
+	EXPECT_FALSE(ClassDB::class_exists("QXExtensionManager"));
 }
 
 TEST(RegisterCoreTypes, RegistrationIsRepeatable) {

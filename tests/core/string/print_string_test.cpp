@@ -140,6 +140,7 @@ TEST(PrintLine, VerboseOnlyWhenTheOSSaysSo) {
 	print_verbose("quiet");
 	ros.os.set_verbose_stdout(true);
 	print_verbose("loud");
+	ros.os.set_verbose_stdout(false); // The switch is process-wide: later tests expect it off.
 	ASSERT_EQ(ros.calls.size(), 1u);
 	EXPECT_EQ(ros.calls[0].text, "loud\n");
 }

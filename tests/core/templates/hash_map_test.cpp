@@ -267,6 +267,8 @@ TEST(HashMap, ReserveBelowSizeWarnsOnlyWhenVerbose) {
 		map.insert(i, i);
 	}
 	const char *warning = "reserve() called with a capacity smaller than the current size. This is likely a mistake.";
+	const bool was_verbose = is_verbose_output();
+	set_verbose_output(false);
 	{
 		ErrorCapture capture;
 		map.reserve(3);
@@ -278,7 +280,7 @@ TEST(HashMap, ReserveBelowSizeWarnsOnlyWhenVerbose) {
 		map.reserve(3);
 		EXPECT_TRUE(capture.has(warning));
 	}
-	set_verbose_output(false);
+	set_verbose_output(was_verbose);
 	EXPECT_EQ(map.size(), 10u);
 }
 
