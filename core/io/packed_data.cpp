@@ -58,7 +58,9 @@ PathMD5 PackedData::path_key(const String &p_path, String *r_relative) {
 }
 
 bool PackedData::is_safe_relative_path(const String &p_relative) {
-	if (p_relative.is_empty() || p_relative.begins_with("/") || p_relative.find_char(U':') >= 0) {
+	// Simplifying keeps a root's own separator, so a path rooted with a
+	// backslash still starts with one (and `DirAccessPack` reads it as "/").
+	if (p_relative.is_empty() || p_relative.begins_with("/") || p_relative.begins_with("\\") || p_relative.find_char(U':') >= 0) {
 		return false;
 	}
 	return p_relative != ".." && !p_relative.begins_with("../");

@@ -82,10 +82,15 @@ TEST(PackedData, SafeRelativePaths) {
 	const Case cases[] = {
 		{ "a.txt", true }, { "a/b/c.txt", true }, { "..a", true }, { "a/..b", true },
 		{ "", false }, { "/etc/passwd", false }, { "C:/x", false }, { "..", false }, { "../x", false }, { "res://x", false },
+		{ "\\ir", false }, { "\\\\share\\x", false },
 	};
 	for (const Case &c : cases) {
 		EXPECT_EQ(PackedData::is_safe_relative_path(c.path), c.safe) << c.path;
 	}
+	// A backslash root survives simplification and is refused after it.
+	String relative;
+	PackedData::path_key("\\ir/x.txt", &relative);
+	EXPECT_FALSE(PackedData::is_safe_relative_path(relative)) << text(relative);
 }
 
 TEST(PackedData, TreeGrowsAlongPathsAndRemovalKeepsNodes) {
