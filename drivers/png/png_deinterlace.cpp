@@ -102,10 +102,7 @@ bool is_interlaced_16bit(const uint8_t *p_source, size_t p_size) {
 			memcmp(p_source + 12, "IHDR", 4) == 0 && p_source[24] == 16 && p_source[28] == 1;
 }
 
-// True when every chunk's declared length fits inside the bytes that follow
-// it. libpng's low-level reader allocates a chunk's declared length before
-// reading it, so a lying length would be an allocation bomb.
-static bool chunk_lengths_fit(const uint8_t *p_source, size_t p_size) {
+bool png_chunk_lengths_fit(const uint8_t *p_source, size_t p_size, bool p_require_end) {
 	size_t pos = 8; // The signature.
 	while (pos + 8 <= p_size) {
 		const uint32_t length = (uint32_t(p_source[pos]) << 24) | (uint32_t(p_source[pos + 1]) << 16) |
@@ -118,11 +115,11 @@ static bool chunk_lengths_fit(const uint8_t *p_source, size_t p_size) {
 		}
 		pos += size_t(length) + 12;
 	}
-	return false;
+	return !p_require_end;
 }
 
 Error deinterlace_png(const uint8_t *p_source, size_t p_size, Vector<uint8_t> &r_png) {
-	if (p_size < 8 || !chunk_lengths_fit(p_source, p_size)) {
+	if (p_size < 8 || !png_chunk_lengths_fit(p_source, p_size, true)) {
 		return ERR_FILE_CORRUPT;
 	}
 	if (!is_interlaced_16bit(p_source, p_size)) {

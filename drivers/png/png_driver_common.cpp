@@ -32,6 +32,9 @@ Error png_to_image(const uint8_t *p_source, size_t p_size, bool p_force_linear, 
 		}
 		return png_to_image(flat.ptr(), size_t(flat.size()), p_force_linear, p_image);
 	}
+	if (p_source != nullptr && p_size >= 8 && !png_chunk_lengths_fit(p_source, p_size, false)) {
+		ERR_FAIL_V_MSG(ERR_FILE_CORRUPT, "PNG chunk longer than the data that follows it.");
+	}
 	png_image record;
 	memset(&record, 0, sizeof(record));
 	record.version = PNG_IMAGE_VERSION;
