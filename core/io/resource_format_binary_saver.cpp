@@ -768,29 +768,16 @@ Error ResourceFormatSaverBinary::set_uid(const String &p_path, int64_t p_uid) {
 		return p_err;
 	};
 
-	const uint32_t big_endian = f->get_32();
-	const uint32_t use_real64 = f->get_32();
-	f->set_big_endian(big_endian != 0);
-	fw->store_32(big_endian ? 1 : 0);
-	fw->store_32(use_real64 ? 1 : 0);
-	fw->set_big_endian(big_endian != 0);
-	const uint32_t major = f->get_32();
-	const uint32_t minor = f->get_32();
-	const uint32_t format = f->get_32();
-	if (format == 0) {
+	const BinaryRewriteVersion version = binary_resource_copy_byte_order(f, fw);
+	if (version.format == 0) {
 		abandon(OK);
 		WARN_PRINT(vformat("This file is old, so it does not support UIDs, opening and resaving '%s'.", local));
 		return ERR_UNAVAILABLE;
 	}
-	if (format > FORMAT_VERSION || major > ENGINE_MAJOR) {
-		abandon(OK);
-		ERR_FAIL_V_MSG(ERR_FILE_UNRECOGNIZED,
-				vformat("File '%s' can't be loaded, as it uses a format version (%d) or engine version (%d.%d) which are not supported by your engine version (%s).",
-						local, format, major, minor, ENGINE_VERSION_TEXT));
+	const Error version_err = binary_resource_accept_version(local, version, fw);
+	if (version_err != OK) {
+		return abandon(version_err);
 	}
-	fw->store_32(major);
-	fw->store_32(minor);
-	fw->store_32(format);
 
 	auto copy_string = [&]() -> bool {
 		const uint32_t length = f->get_32();

@@ -453,6 +453,32 @@ TEST_F(BinaryResourceDiskTest, RenameDependenciesShiftsOffsets) {
 	EXPECT_EQ(int64_t(as_test(m->value("sub"))->value("n")), 5);
 }
 
+TEST_F(BinaryResourceDiskTest, RewritesRefuseANewerFormatAndLeaveNoCopy) {
+	// "RSRC", little-endian, 32-bit reals, engine 4.5, format 99.
+	std::string header("RSRC", 4);
+	for (uint32_t word : { 0u, 0u, 4u, 5u, 99u }) {
+		header.append(reinterpret_cast<const char *>(&word), 4);
+	}
+	write_raw("future.res", header + std::string(64, '\0'));
+	const std::string message = "File 'res://future.res' can't be loaded, as it uses a format version (99) or engine version (4.5) "
+								"which are not supported by your engine version (4.5).";
+	{
+		ReportCapture capture;
+		EXPECT_EQ(loader->rename_dependencies("res://future.res", HashMap<String, String>()), ERR_FILE_UNRECOGNIZED);
+		EXPECT_FALSE(exists_raw("future.res.depren"));
+		ASSERT_FALSE(capture.errors.empty());
+		EXPECT_EQ(capture.errors.back(), message);
+	}
+	{
+		ReportCapture capture;
+		EXPECT_EQ(saver->set_uid("res://future.res", 7), ERR_FILE_UNRECOGNIZED);
+		EXPECT_FALSE(exists_raw("future.res.uidren"));
+		ASSERT_FALSE(capture.errors.empty());
+		EXPECT_EQ(capture.errors.back(), message);
+	}
+	EXPECT_EQ(read_raw("future.res").substr(0, 4), "RSRC");
+}
+
 TEST_F(BinaryResourceDiskTest, RenameRelativeDependency) {
 	DirAccess::make_dir_recursive_absolute(path("sub"));
 	Ref<BinaryTestResource> dep;
