@@ -27,6 +27,18 @@ _FORCE_INLINE_ const BuiltinMethodInfo *lookup(Variant::Type p_type, const Strin
 	return builtin_method_tables[p_type].methods.getptr(p_method);
 }
 
+/// The call entry points take any type word: a damaged one must not index the tables.
+_FORCE_INLINE_ const BuiltinMethodInfo *lookup_checked(Variant::Type p_type, const StringName &p_method) {
+	return uint32_t(p_type) < uint32_t(Variant::VARIANT_MAX) ? lookup(p_type, p_method) : nullptr;
+}
+
+/// Refuses a call with `p_error` (no argument or count to name).
+void refuse_call(Callable::CallError &r_error, Callable::CallError::Error p_error) {
+	r_error.error = p_error;
+	r_error.argument = 0;
+	r_error.expected = 0;
+}
+
 } // namespace
 
 void register_builtin_method(Variant::Type p_type, const char *p_name, const BuiltinMethodInfo &p_info) {
@@ -87,20 +99,16 @@ void Variant::callp(const StringName &p_method, const Variant **p_args, int p_ar
 	if (type == OBJECT) {
 		Object *obj = get_validated_object();
 		if (obj == nullptr) {
-			r_error.error = Callable::CallError::CALL_ERROR_NULL_INSTANCE;
-			r_error.argument = 0;
-			r_error.expected = 0;
+			refuse_call(r_error, Callable::CallError::CALL_ERROR_NULL_INSTANCE);
 			return;
 		}
 		r_ret = obj->callp(p_method, p_args, p_argcount, r_error);
 		return;
 	}
 	r_error.error = Callable::CallError::CALL_OK;
-	const BuiltinMethodInfo *method = uint32_t(type) < uint32_t(VARIANT_MAX) ? lookup(type, p_method) : nullptr;
+	const BuiltinMethodInfo *method = lookup_checked(type, p_method);
 	if (method == nullptr) {
-		r_error.error = Callable::CallError::CALL_ERROR_NO_METHOD;
-		r_error.argument = 0;
-		r_error.expected = 0;
+		refuse_call(r_error, Callable::CallError::CALL_ERROR_NO_METHOD);
 		return;
 	}
 	method->call(this, p_args, p_argcount, r_ret, method->default_arguments, r_error);
@@ -110,26 +118,20 @@ void Variant::call_const(const StringName &p_method, const Variant **p_args, int
 	if (type == OBJECT) {
 		Object *obj = get_validated_object();
 		if (obj == nullptr) {
-			r_error.error = Callable::CallError::CALL_ERROR_NULL_INSTANCE;
-			r_error.argument = 0;
-			r_error.expected = 0;
+			refuse_call(r_error, Callable::CallError::CALL_ERROR_NULL_INSTANCE);
 			return;
 		}
 		r_ret = obj->call_const(p_method, p_args, p_argcount, r_error);
 		return;
 	}
 	r_error.error = Callable::CallError::CALL_OK;
-	const BuiltinMethodInfo *method = uint32_t(type) < uint32_t(VARIANT_MAX) ? lookup(type, p_method) : nullptr;
+	const BuiltinMethodInfo *method = lookup_checked(type, p_method);
 	if (method == nullptr) {
-		r_error.error = Callable::CallError::CALL_ERROR_NO_METHOD;
-		r_error.argument = 0;
-		r_error.expected = 0;
+		refuse_call(r_error, Callable::CallError::CALL_ERROR_NO_METHOD);
 		return;
 	}
 	if (!method->is_const && !method->is_static) {
-		r_error.error = Callable::CallError::CALL_ERROR_NOT_CONST;
-		r_error.argument = 0;
-		r_error.expected = 0;
+		refuse_call(r_error, Callable::CallError::CALL_ERROR_NOT_CONST);
 		return;
 	}
 	method->call(this, p_args, p_argcount, r_ret, method->default_arguments, r_error);
@@ -137,18 +139,13 @@ void Variant::call_const(const StringName &p_method, const Variant **p_args, int
 
 void Variant::call_static(Type p_type, const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret, Callable::CallError &r_error) {
 	r_error.error = Callable::CallError::CALL_OK;
-	// Callers pass a valid type; a damaged one still must not index the tables.
-	const BuiltinMethodInfo *method = uint32_t(p_type) < uint32_t(VARIANT_MAX) ? lookup(p_type, p_method) : nullptr;
+	const BuiltinMethodInfo *method = lookup_checked(p_type, p_method);
 	if (method == nullptr) {
-		r_error.error = Callable::CallError::CALL_ERROR_NO_METHOD;
-		r_error.argument = 0;
-		r_error.expected = 0;
+		refuse_call(r_error, Callable::CallError::CALL_ERROR_NO_METHOD);
 		return;
 	}
 	if (!method->is_static) {
-		r_error.error = Callable::CallError::CALL_ERROR_NULL_INSTANCE;
-		r_error.argument = 0;
-		r_error.expected = 0;
+		refuse_call(r_error, Callable::CallError::CALL_ERROR_NULL_INSTANCE);
 		return;
 	}
 	method->call(nullptr, p_args, p_argcount, r_ret, method->default_arguments, r_error);
