@@ -379,9 +379,74 @@ ObjectExtras &Object::_get_extras() {
 	return *extras;
 }
 
-void Object::get_property_list(List<PropertyInfo> *p_list, bool p_reversed) const {
-	_get_property_listv(p_list, p_reversed);
+namespace {
+
+/// One entry per metadata value, in the order the keys were first set.
+void add_metadata_properties(const HashMap<StringName, Variant> &p_metadata, List<PropertyInfo> *p_list) {
+	for (const KeyValue<StringName, Variant> &entry : p_metadata) {
+		PropertyInfo info(entry.value.get_type(), String("metadata/") + String(entry.key), PROPERTY_HINT_NONE, String(),
+				PROPERTY_USAGE_DEFAULT);
+		if (entry.value.get_type() == Variant::OBJECT) {
+			info.hint = PROPERTY_HINT_RESOURCE_TYPE;
+			const Object *held = entry.value.get_validated_object();
+			if (held != nullptr && held->is_class("Script")) {
+				info.hint_string = "Script";
+				info.usage |= PROPERTY_USAGE_NEVER_DUPLICATE;
+			} else {
+				info.hint_string = "Resource";
+			}
+		}
+		p_list->push_back(info);
+	}
 }
+
+} // namespace
+
+void Object::get_property_list(List<PropertyInfo> *p_list, bool p_reversed) const {
+	// Extension classes come first, the derived class before its parent.
+	for (const ObjectExtension *extension = _extension; extension != nullptr; extension = extension->parent) {
+		_add_registered_properties(extension->class_name, p_list, this);
+		_add_extension_properties(*extension, p_list);
+	}
+	_get_property_listv(p_list, p_reversed);
+	// A script cannot itself carry a script.
+	if (!is_class("Script")) {
+		p_list->push_back(PropertyInfo(Variant::OBJECT, "script", PROPERTY_HINT_RESOURCE_TYPE, "Script",
+				PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NEVER_DUPLICATE));
+	}
+	if (script_instance != nullptr) {
+		script_instance->get_property_list(p_list);
+	}
+	if (extras != nullptr) {
+		add_metadata_properties(extras->metadata, p_list);
+	}
+}
+
+void Object::_add_extension_properties(const ObjectExtension &p_extension, List<PropertyInfo> *p_list) const {
+	if (p_extension.get_property_list == nullptr) {
+		return;
+	}
+	uint32_t count = 0;
+	const ExtensionPropertyRecord *records = p_extension.get_property_list(_extension_instance, &count);
+	for (uint32_t i = 0; records != nullptr && i < count; i++) {
+		const ExtensionPropertyRecord &record = records[i];
+		PropertyInfo info;
+		info.type = Variant::Type(record.type);
+		info.name = record.name != nullptr ? String(*record.name) : String();
+		info.class_name = record.class_name != nullptr ? *record.class_name : StringName();
+		info.hint = PropertyHint(record.hint);
+		info.hint_string = record.hint_string != nullptr ? *record.hint_string : String();
+		info.usage = record.usage;
+		p_list->push_back(info);
+	}
+	// The library owns the array: hand it back through the newest hook it has.
+	if (p_extension.free_property_list2 != nullptr) {
+		p_extension.free_property_list2(_extension_instance, records, count);
+	} else if (p_extension.free_property_list != nullptr) {
+		p_extension.free_property_list(_extension_instance, records);
+	}
+}
+
 
 void Object::set_script_instance(ScriptInstance *p_instance) {
 	if (script_instance == p_instance) {

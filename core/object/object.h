@@ -127,6 +127,9 @@ protected:
 	/// `Object`'s own script-facing registration (object_bind.cpp).
 	static void _bind_object_methods();
 	static void _add_registered_properties(const StringName &p_class, List<PropertyInfo> *p_list, const Object *p_validator);
+	/// Appends what an extension class lists through its own callback, then
+	/// hands the library's array back to it.
+	void _add_extension_properties(const ObjectExtension &p_extension, List<PropertyInfo> *p_list) const;
 
 	/// For `RefCounted`: marks the object counted before it enters the database.
 	explicit Object(bool p_ref_counted);

@@ -6,6 +6,7 @@
 // record and fills it; the core only reads these members.
 
 #include "core/string/string_name.h"
+#include "core/string/ustring.h"
 
 #include <cstdint>
 
@@ -29,6 +30,20 @@ struct InstanceBindingCallbacks {
 /// An extension's implementation of a virtual method: (instance data,
 /// argument pointers, result pointer).
 typedef void (*ExtensionVirtualCall)(void *p_instance, const void *const *p_args, void *r_ret);
+
+/// A property description as an extension library lists it: the strings stay
+/// owned by the library until the array is handed back.
+struct ExtensionPropertyRecord {
+	/// A `Variant::Type`.
+	uint32_t type = 0;
+	const StringName *name = nullptr;
+	const StringName *class_name = nullptr;
+	/// A `PropertyHint`.
+	uint32_t hint = 0;
+	const String *hint_string = nullptr;
+	/// `PropertyUsageFlags`.
+	uint32_t usage = 0;
+};
 
 /// The record of a class implemented by a native extension library. Owned by
 /// the extension interface; objects and class records only point at it.
@@ -71,4 +86,10 @@ struct ObjectExtension {
 	/// Calls an implementation found through the call data lookups:
 	/// (instance data, name, call data, argument pointers, result pointer).
 	void (*dispatch_virtual)(void *p_instance, const StringName &p_name, void *p_call_data, const void *const *p_args, void *r_ret) = nullptr;
+
+	/// The class's own property listing (instance data, count out) → array,
+	/// and the two ways of handing the array back (the newer takes the count).
+	const ExtensionPropertyRecord *(*get_property_list)(void *p_instance, uint32_t *r_count) = nullptr;
+	void (*free_property_list2)(void *p_instance, const ExtensionPropertyRecord *p_list, uint32_t p_count) = nullptr;
+	void (*free_property_list)(void *p_instance, const ExtensionPropertyRecord *p_list) = nullptr;
 };

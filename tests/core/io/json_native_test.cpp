@@ -229,7 +229,7 @@ TEST(JSONNative, ObjectsWithTheirProperties) {
 	thing->set_extra(extra);
 	EXPECT_EQ(tagged(Variant(thing.ptr()), true),
 			"{\"type\":\"JSONTestThing\",\"props\":[\"amount\",\"i:42\",\"extra\","
-			"{\"type\":\"Dictionary\",\"args\":[\"s:v\",{\"type\":\"Vector2\",\"args\":[1.0,2.0]}]}]}");
+			"{\"type\":\"Dictionary\",\"args\":[\"s:v\",{\"type\":\"Vector2\",\"args\":[1.0,2.0]}]},\"script\",null]}");
 	const Variant back = through_text(Variant(thing.ptr()), true);
 	JSONTestThing *copy = Object::cast_to<JSONTestThing>(back.get_validated_object());
 	ASSERT_NE(copy, nullptr);

@@ -36,13 +36,14 @@ TEST(MissingResourceTest, RecordsThenOnlyReplaces) {
 			after_own = true;
 			continue;
 		}
-		if (after_own) {
+		if (after_own && p.name != StringName("script")) {
 			held.push_back(String(p.name).utf8().get_data());
 			types.push_back(p.type);
 			EXPECT_EQ(p.usage, uint32_t(PROPERTY_USAGE_DEFAULT));
 		}
 	}
 	ASSERT_EQ(held.size(), 2u);
+	EXPECT_EQ(list.back()->get().name, StringName("script")); // after everything the class lists
 	EXPECT_EQ(held[0], "width");
 	EXPECT_EQ(held[1], "label");
 	EXPECT_EQ(types[0], Variant::INT);

@@ -149,7 +149,8 @@ TEST(AStarGrid2DBinding, PropertiesInOrderWithHints) {
 		}
 	}
 	EXPECT_EQ(after_category, (std::vector<std::string>{ "region", "size", "offset", "cell_size", "cell_shape", "jumping_enabled",
-									  "default_compute_heuristic", "default_estimate_heuristic", "diagonal_mode" }));
+									  "default_compute_heuristic", "default_estimate_heuristic", "diagonal_mode",
+									  "script" }));
 
 	List<PropertyInfo> own;
 	ClassDB::get_property_list("AStarGrid2D", &own, true);

@@ -2,6 +2,7 @@
 // hooks the class macro chains.
 
 #include "core/object/class_db_bind.h"
+#include "core/object/object_extension.h"
 #include "core/os/memory.h"
 #include "core/templates/list.h"
 #include "core/object/object_test_classes.h"
@@ -100,8 +101,9 @@ TEST(ObjectProperties, ProvidersInOrder) {
 		uint32_t usage;
 	};
 	const Entry expected[] = { { "Knobs", PROPERTY_USAGE_CATEGORY }, { "level", PROPERTY_USAGE_DEFAULT }, { "hooked", PROPERTY_USAGE_DEFAULT },
-		{ "FineKnobs", PROPERTY_USAGE_CATEGORY }, { "fine", PROPERTY_USAGE_DEFAULT } };
-	ASSERT_EQ(list.size(), 5);
+		{ "FineKnobs", PROPERTY_USAGE_CATEGORY }, { "fine", PROPERTY_USAGE_DEFAULT },
+		{ "script", PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NEVER_DUPLICATE } };
+	ASSERT_EQ(list.size(), 6);
 	int i = 0;
 	for (const PropertyInfo &info : list) {
 		EXPECT_EQ(info.name, String(expected[i].name));
@@ -111,7 +113,7 @@ TEST(ObjectProperties, ProvidersInOrder) {
 	// Built in reverse, the most derived class comes first.
 	List<PropertyInfo> reversed;
 	fine->get_property_list(&reversed, true);
-	ASSERT_EQ(reversed.size(), 5);
+	ASSERT_EQ(reversed.size(), 6);
 	EXPECT_EQ(reversed.front()->get().name, String("fine"));
 	memdelete(fine);
 }
@@ -175,3 +177,88 @@ TEST(ObjectProperties, ScriptValue) {
 }
 
 } // namespace
+
+namespace {
+
+/// An extension class that lists one property and counts how its array comes back.
+struct ListingExtension {
+	ObjectExtension record;
+	StringName property_name;
+	String hint_string = "hint";
+	ExtensionPropertyRecord listed[1];
+	int freed_with_count = 0;
+	int freed_without_count = 0;
+
+	ListingExtension(const char *p_class, const char *p_property) :
+			property_name(p_property) {
+		record.class_name = p_class;
+		listed[0].type = Variant::FLOAT;
+		listed[0].name = &property_name;
+		listed[0].hint_string = &hint_string;
+		listed[0].usage = PROPERTY_USAGE_STORAGE;
+	}
+};
+
+/// The instance data handed to the callbacks: both levels' records.
+struct ListingInstance {
+	ListingExtension *levels[2];
+};
+
+ListingExtension *level_of(void *p_instance, const ExtensionPropertyRecord *p_list) {
+	for (ListingExtension *level : static_cast<ListingInstance *>(p_instance)->levels) {
+		if (level->listed == p_list) {
+			return level;
+		}
+	}
+	return nullptr;
+}
+
+} // namespace
+
+TEST(ObjectProperties, ExtensionClassesListBeforeTheEngineChain) {
+	register_knobs();
+	ListingExtension parent("ParentExt", "parent_value");
+	ListingExtension child("ChildExt", "child_value");
+	child.record.parent = &parent.record;
+	ListingInstance instance{ { &child, &parent } };
+	// The child lists its own entry; the parent lists its own.
+	child.record.get_property_list = [](void *p_instance, uint32_t *r_count) -> const ExtensionPropertyRecord * {
+		*r_count = 1;
+		return static_cast<ListingInstance *>(p_instance)->levels[0]->listed;
+	};
+	parent.record.get_property_list = [](void *p_instance, uint32_t *r_count) -> const ExtensionPropertyRecord * {
+		*r_count = 1;
+		return static_cast<ListingInstance *>(p_instance)->levels[1]->listed;
+	};
+	// The child has both ways of taking the array back; only the newer one is used.
+	child.record.free_property_list2 = [](void *p_instance, const ExtensionPropertyRecord *p_list, uint32_t p_count) {
+		level_of(p_instance, p_list)->freed_with_count += int(p_count);
+	};
+	child.record.free_property_list = [](void *p_instance, const ExtensionPropertyRecord *p_list) {
+		level_of(p_instance, p_list)->freed_without_count++;
+	};
+	parent.record.free_property_list = child.record.free_property_list;
+
+	Knobs *knobs = memnew(Knobs);
+	knobs->_set_extension(&child.record, &instance);
+	List<PropertyInfo> list;
+	knobs->get_property_list(&list);
+	knobs->_set_extension(nullptr, nullptr);
+	memdelete(knobs);
+
+	const char *expected[] = { "ChildExt", "child_value", "ParentExt", "parent_value", "Knobs", "level", "hooked", "script" };
+	ASSERT_EQ(list.size(), int(std::size(expected)));
+	int i = 0;
+	for (const PropertyInfo &info : list) {
+		EXPECT_EQ(info.name, String(expected[i]));
+		i++;
+	}
+	const PropertyInfo &listed = list.front()->next()->get();
+	EXPECT_EQ(listed.type, Variant::FLOAT);
+	EXPECT_EQ(listed.hint_string, "hint");
+	EXPECT_EQ(listed.usage, uint32_t(PROPERTY_USAGE_STORAGE));
+	EXPECT_EQ(list.front()->get().usage, uint32_t(PROPERTY_USAGE_CATEGORY));
+	EXPECT_EQ(child.freed_with_count, 1);
+	EXPECT_EQ(child.freed_without_count, 0);
+	EXPECT_EQ(parent.freed_without_count, 1);
+}

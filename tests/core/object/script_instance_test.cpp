@@ -350,3 +350,61 @@ TEST(ObjectScript, ScriptConstantMapAndDefaultValue) {
 	EXPECT_EQ(script->callp("get_property_default_value", args, 1, error).get_type(), Variant::NIL);
 	EXPECT_EQ(error.error, CallError::CALL_OK);
 }
+
+TEST(ObjectScript, PropertyListEndsWithScriptSlotScriptPropertiesAndMetadata) {
+	register_script_test_classes();
+	Ref<FakeScript> script = script_with_default_five();
+	Object *object = memnew(Object);
+	object->set_meta("count", Variant(3));
+	object->set_script(Variant(static_cast<Object *>(script.ptr())));
+	object->set_meta("tool", Variant(static_cast<Object *>(script.ptr())));
+	object->set_meta("nothing", Variant(static_cast<Object *>(nullptr)));
+	Ref<RefCounted> plain;
+	plain.instantiate();
+	object->set_meta("plain", Variant(static_cast<Object *>(plain.ptr())));
+
+	List<PropertyInfo> list;
+	object->get_property_list(&list);
+	struct Entry {
+		const char *name;
+		Variant::Type type;
+		PropertyHint hint;
+		const char *hint_string;
+		uint32_t usage;
+	};
+	// Metadata entries keep the order in which their keys were first set.
+	const Entry expected[] = {
+		{ "script", Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "Script", 0x100006 },
+		{ "speed", Variant::INT, PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT },
+		{ "hidden", Variant::INT, PROPERTY_HINT_NONE, "", PROPERTY_USAGE_EDITOR },
+		{ "metadata/count", Variant::INT, PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT },
+		{ "metadata/tool", Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "Script", 0x100006 },
+		{ "metadata/nothing", Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "Resource", PROPERTY_USAGE_DEFAULT },
+		{ "metadata/plain", Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "Resource", PROPERTY_USAGE_DEFAULT },
+	};
+	const int count = int(std::size(expected));
+	ASSERT_GE(list.size(), count);
+	const List<PropertyInfo>::Element *element = list.front();
+	for (int i = 0; i < list.size() - count; i++) {
+		element = element->next();
+	}
+	for (const Entry &entry : expected) {
+		const PropertyInfo &info = element->get();
+		EXPECT_EQ(info.name, String(entry.name));
+		EXPECT_EQ(info.type, entry.type) << entry.name;
+		EXPECT_EQ(info.hint, entry.hint) << entry.name;
+		EXPECT_EQ(info.hint_string, String(entry.hint_string)) << entry.name;
+		EXPECT_EQ(info.usage, entry.usage) << entry.name;
+		// Only the script slot takes its class from the resource-type hint.
+		EXPECT_EQ(info.class_name, StringName(info.name == "script" ? "Script" : "")) << entry.name;
+		element = element->next();
+	}
+	memdelete(object);
+
+	// A script carries no script slot of its own.
+	List<PropertyInfo> script_list;
+	script->get_property_list(&script_list);
+	for (const PropertyInfo &info : script_list) {
+		EXPECT_NE(info.name, "script");
+	}
+}

@@ -182,14 +182,16 @@ TEST_F(BinaryResourceDiskTest, CanonicalNumberTags) {
 	BinaryResourceWriter writer;
 	ASSERT_EQ(writer.save(r, path("numbers.res"), 0), OK);
 	const std::string bytes = read_raw("numbers.res");
-	// The record ends with four properties followed by the end marker.
-	const std::string tail = bytes.substr(bytes.size() - 4 - (8 + 12 + 8 + 12) - 4 * 4);
+	// The record ends with four properties, the script slot (always written,
+	// here nil) and the end marker.
+	const std::string tail = bytes.substr(bytes.size() - 4 - 8 - (8 + 12 + 8 + 12) - 4 * 4);
 	auto u32_at = [&](size_t p_at) { return uint32_t(uint8_t(tail[p_at])) | uint32_t(uint8_t(tail[p_at + 1])) << 8 |
 										  uint32_t(uint8_t(tail[p_at + 2])) << 16 | uint32_t(uint8_t(tail[p_at + 3])) << 24; };
 	EXPECT_EQ(u32_at(4), 3u); // 2147483647: tag 3
 	EXPECT_EQ(u32_at(16), 40u); // 2147483648: tag 40
 	EXPECT_EQ(u32_at(32), 4u); // 0.5: tag 4
 	EXPECT_EQ(u32_at(44), 41u); // 0.1: tag 41
+	EXPECT_EQ(u32_at(tail.size() - 8), 1u); // the script slot: nil
 	EXPECT_EQ(tail.substr(tail.size() - 4), "RSRC");
 }
 
