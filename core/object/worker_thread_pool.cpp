@@ -29,6 +29,19 @@ struct AllowanceSlot {
 
 thread_local AllowanceSlot tl_allowance_slots[2];
 
+/// Source of the pools' serial numbers (0 marks an empty cache entry).
+std::atomic<uint64_t> next_pool_serial{ 1 };
+
+/// A posting thread's memory of the rings it owns in the last few pools it
+/// posted to (a null ring: that pool had none left to give).
+struct RingCacheEntry {
+	uint64_t pool_serial = 0;
+	void *ring = nullptr;
+};
+constexpr uint32_t RING_CACHE_SIZE = 4;
+thread_local RingCacheEntry tl_ring_cache[RING_CACHE_SIZE];
+thread_local uint32_t tl_ring_cache_next = 0;
+
 template <class L>
 uint32_t enter_allowance_zone(L &p_lock) {
 	AllowanceSlot *slots = tl_allowance_slots;
@@ -106,7 +119,8 @@ WorkerThreadPool::Task *WorkerThreadPool::TaskQueue::pop_front() {
 // ---------------------------------------------------------------------------
 // Start-up and thread records
 
-WorkerThreadPool::WorkerThreadPool() {
+WorkerThreadPool::WorkerThreadPool() :
+		serial(next_pool_serial.fetch_add(1, std::memory_order_relaxed)) {
 	shards = memnew_arr(TaskShard, TASK_SHARD_COUNT);
 	if (singleton == nullptr) {
 		singleton = this;
@@ -139,6 +153,9 @@ WorkerThreadPool::~WorkerThreadPool() {
 	}
 	memdelete_arr(shards);
 	shards = nullptr;
+	for (std::atomic<TaskRing *> &ring : external_rings) {
+		memdelete(ring.exchange(nullptr));
+	}
 	if (threads != nullptr) {
 		memdelete_arr(threads);
 		threads = nullptr;
@@ -297,7 +314,13 @@ WorkerThreadPool::TaskID WorkerThreadPool::_add_task(const Callable &p_callable,
 		_post_locked(&task, 1, p_high_priority, lock);
 		return id;
 	}
-	_push_runnable(&task, 1);
+	TaskRing *ring = _own_ring(_caller_thread());
+	if (ring != nullptr && ring->push(task)) {
+		// Counted after the push, as for the shared queue.
+		queued.fetch_add(1, std::memory_order_seq_cst);
+	} else {
+		_push_runnable(&task, 1);
+	}
 	_wake_for_new_work(1);
 	return id;
 }
@@ -322,6 +345,100 @@ void WorkerThreadPool::_push_runnable(Task **p_tasks, uint32_t p_count) {
 	queued.fetch_add(p_count, std::memory_order_seq_cst);
 }
 
+WorkerThreadPool::TaskRing *WorkerThreadPool::_own_ring(PoolThread *p_caller) {
+	if (p_caller != nullptr) {
+		TaskRing *ring = p_caller->ring.load(std::memory_order_relaxed);
+		if (unlikely(ring == nullptr)) {
+			ring = memnew(TaskRing);
+			p_caller->ring.store(ring, std::memory_order_release);
+		}
+		return ring;
+	}
+	for (const RingCacheEntry &entry : tl_ring_cache) {
+		if (entry.pool_serial == serial) {
+			return static_cast<TaskRing *>(entry.ring);
+		}
+	}
+	// First post of this thread to this pool: take a ring slot if one is
+	// left. The thread stays the ring's only writer for the pool's life.
+	TaskRing *ring = nullptr;
+	const uint32_t slot = external_ring_count.fetch_add(1, std::memory_order_relaxed);
+	if (slot < MAX_EXTERNAL_RINGS) {
+		ring = memnew(TaskRing);
+		external_rings[slot].store(ring, std::memory_order_release);
+	} else {
+		external_ring_count.store(MAX_EXTERNAL_RINGS, std::memory_order_relaxed);
+	}
+	RingCacheEntry &entry = tl_ring_cache[tl_ring_cache_next];
+	tl_ring_cache_next = (tl_ring_cache_next + 1) % RING_CACHE_SIZE;
+	entry.pool_serial = serial;
+	entry.ring = ring;
+	return ring;
+}
+
+WorkerThreadPool::Task *WorkerThreadPool::_take_from_rings(PoolThread *p_caller) {
+	// Its own ring first (work it posted itself is likely still in its
+	// cache), then the other pool threads' rings from the next one on, then
+	// the rings of the other posting threads.
+	const uint32_t n = thread_count.load(std::memory_order_acquire);
+	const uint32_t own = p_caller != nullptr ? p_caller->index : 0;
+	for (uint32_t i = 0; i < n; i++) {
+		const uint32_t index = own + i < n ? own + i : own + i - n;
+		TaskRing *ring = threads[index].ring.load(std::memory_order_acquire);
+		if (ring != nullptr) {
+			if (Task *task = ring->pop()) {
+				return task;
+			}
+		}
+	}
+	uint32_t external = external_ring_count.load(std::memory_order_acquire);
+	if (external > MAX_EXTERNAL_RINGS) {
+		external = MAX_EXTERNAL_RINGS;
+	}
+	for (uint32_t i = 0; i < external; i++) {
+		TaskRing *ring = external_rings[i].load(std::memory_order_acquire);
+		if (ring != nullptr) {
+			if (Task *task = ring->pop()) {
+				return task;
+			}
+		}
+	}
+	return nullptr;
+}
+
+WorkerThreadPool::Task *WorkerThreadPool::_take_claimed(PoolThread *p_caller, bool p_pump_allowed,
+		bool &r_pump_blocked) {
+	// A claim stands for a task in a ring or the shared queue: the count is
+	// raised only after the push, and only claimers take. Another claimer
+	// may take the task this one saw, but then a task stays for this one;
+	// the loop finds it.
+	while (true) {
+		if (Task *task = _take_from_rings(p_caller)) {
+			return task;
+		}
+		{
+			ShortLockGuard guard(queue_lock);
+			Task *front = task_queue.first;
+			if (front != nullptr) {
+				if (front->is_pump && !p_pump_allowed) {
+					// A pump task needs a thread of its own; never stack
+					// two. Idle threads check the count only under the pool
+					// mutex (held by the callers that pass false) before
+					// they sleep, so the claim given back cannot make one
+					// miss the task.
+					queued.fetch_add(1, std::memory_order_seq_cst);
+					r_pump_blocked = true;
+					return nullptr;
+				}
+				return task_queue.pop_front();
+			}
+		}
+#if defined(__x86_64__) || defined(__i386__)
+		__builtin_ia32_pause();
+#endif
+	}
+}
+
 bool WorkerThreadPool::_claim_runnable() {
 	uint32_t available = queued.load(std::memory_order_relaxed);
 	while (available > 0) {
@@ -333,15 +450,14 @@ bool WorkerThreadPool::_claim_runnable() {
 	return false;
 }
 
-WorkerThreadPool::Task *WorkerThreadPool::_pop_runnable() {
-	// Idle threads race for new work on the counter, not on the queue lock:
-	// only the winner of a claim takes the lock, and finds the task there
-	// (the count is raised only after the push).
+WorkerThreadPool::Task *WorkerThreadPool::_pop_runnable(PoolThread *p_caller) {
+	// Idle threads race for new work on the counter, not on the queues:
+	// only the winner of a claim goes looking, and finds a task.
 	if (!_claim_runnable()) {
 		return nullptr;
 	}
-	ShortLockGuard guard(queue_lock);
-	return task_queue.pop_front();
+	bool pump_blocked = false;
+	return _take_claimed(p_caller, true, pump_blocked);
 }
 
 void WorkerThreadPool::_wake_for_new_work(uint32_t p_count) {
@@ -492,7 +608,7 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 				return;
 			}
 		}
-		if (Task *task = pool->_pop_runnable()) {
+		if (Task *task = pool->_pop_runnable(record)) {
 			pool->_run_task(record, task);
 			continue;
 		}
@@ -773,18 +889,7 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 		Task *next = nullptr;
 		bool pump_blocked = false;
 		if (_claim_runnable()) {
-			ShortLockGuard guard(queue_lock);
-			Task *front = task_queue.first;
-			if (front->is_pump && (p_task == YIELD_WAIT || p_thread->runs_pump_task)) {
-				// A pump task needs a thread of its own; never stack two.
-				// Idle threads check the count only under the pool mutex
-				// (held here) before they sleep, so the claim given back
-				// cannot make one miss the task.
-				queued.fetch_add(1, std::memory_order_seq_cst);
-				pump_blocked = true;
-			} else {
-				next = task_queue.pop_front();
-			}
+			next = _take_claimed(p_thread, !(p_task == YIELD_WAIT || p_thread->runs_pump_task), pump_blocked);
 		}
 		if (next != nullptr) {
 			lock.temp_unlock();
@@ -1040,6 +1145,19 @@ void WorkerThreadPool::finish() {
 		while (Task *task = queue->pop_front()) {
 			if (task->group != nullptr) {
 				_finish_group_task(task);
+			}
+		}
+	}
+	// Rings hold single tasks only; their records go with the number map.
+	for (uint32_t i = 0; i < count; i++) {
+		if (TaskRing *ring = threads[i].ring.load()) {
+			while (ring->pop() != nullptr) {
+			}
+		}
+	}
+	for (std::atomic<TaskRing *> &ring : external_rings) {
+		if (TaskRing *external = ring.load()) {
+			while (external->pop() != nullptr) {
 			}
 		}
 	}

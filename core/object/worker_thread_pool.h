@@ -7,7 +7,13 @@
 // take indices one at a time). Every task and group gets a number from one
 // counter, so a task never shares its number with a group.
 //
-// Tasks run in posting order from one runnable queue. Low-priority work is
+// Runnable work sits in one shared queue and in per-poster rings: a
+// high-priority single task posted while the pool runs normally goes into a
+// ring owned by the posting thread (each pool thread has one, and a few
+// other posting threads get one each), so a stream of tiny tasks from one
+// poster does not fight the threads taking them for one lock. Every other
+// posting goes through the shared queue. Threads looking for work take from
+// the rings and the shared queue, each in posting order. Low-priority work is
 // admitted to that queue only while fewer than a cap of low-priority tasks
 // are running; the rest waits in a second queue and is promoted as admitted
 // low-priority tasks finish, so long background jobs never take every
@@ -21,7 +27,8 @@
 //
 // Locking is split so that posting and running many tiny tasks does not
 // serialise on one lock:
-// - the runnable queue has a short lock of its own;
+// - the shared runnable queue has a short lock of its own; a ring needs no
+//   lock (its owner alone adds, takers race on one counter);
 // - task numbers and single-task records live in shards, each with its own
 //   short lock (a task's shard follows from its number);
 // - the pool mutex guards the rest: sleeping threads and their wake-ups,
@@ -120,6 +127,7 @@ private:
 	struct Group;
 	struct Task;
 	struct PoolThread;
+	struct TaskRing;
 
 	/// Element allocator of the id maps: records from a paged pool.
 	template <class T, uint32_t PAGE>
@@ -203,6 +211,17 @@ private:
 	/// Task numbers and single-task records (see `TaskShard`).
 	TaskShard *shards = nullptr;
 
+	/// Rings of posting threads that are not pool threads, made on a
+	/// thread's first post; a thread keeps its ring for the life of the
+	/// pool. When all are taken, further threads post to the shared queue.
+	static constexpr uint32_t MAX_EXTERNAL_RINGS = 8;
+	std::atomic<TaskRing *> external_rings[MAX_EXTERNAL_RINGS] = {};
+	/// Ring slots handed out so far (may briefly exceed the filled ones).
+	std::atomic<uint32_t> external_ring_count{ 0 };
+	/// Tells this pool apart from an earlier one at the same address in
+	/// the threads' ring caches.
+	const uint64_t serial;
+
 	/// Thread records; never moved once threads run (room reserved up front).
 	PoolThread *threads = nullptr;
 	std::atomic<uint32_t> thread_count{ 0 };
@@ -232,8 +251,11 @@ private:
 	void _start_thread(uint32_t p_index); // mutex held or during init
 	void _post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
 	void _push_runnable(Task **p_tasks, uint32_t p_count);
+	TaskRing *_own_ring(PoolThread *p_caller);
+	Task *_take_from_rings(PoolThread *p_caller);
+	Task *_take_claimed(PoolThread *p_caller, bool p_pump_allowed, bool &r_pump_blocked);
 	bool _claim_runnable();
-	Task *_pop_runnable();
+	Task *_pop_runnable(PoolThread *p_caller);
 	void _wake_for_new_work(uint32_t p_count);
 	void _signal(PoolThread &r_thread); // mutex held
 	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count); // mutex held

@@ -94,6 +94,47 @@ struct WorkerThreadPool::Group {
 	bool forgotten = false;
 };
 
+/// A bounded ring of runnable single tasks with one owner: only the owning
+/// thread adds (at `bottom`), any thread takes (at `top`, by a compare-and-
+/// swap), so adding takes no lock and takers contend only with each other.
+/// Taking is first-in first-out. Positions only grow (64 bits never wrap
+/// in practice), so a stale compare-and-swap cannot succeed.
+struct WorkerThreadPool::TaskRing {
+	static constexpr uint64_t CAPACITY = 8192; // a power of two
+	char pad_before_top[64];
+	/// Next position to take.
+	std::atomic<uint64_t> top{ 0 };
+	char pad_before_bottom[64];
+	/// Next position to fill; written by the owner only.
+	std::atomic<uint64_t> bottom{ 0 };
+	char pad_before_slots[64];
+	std::atomic<Task *> slots[CAPACITY] = {};
+
+	/// Owner only. False when full (the caller queues elsewhere).
+	bool push(Task *p_task) {
+		const uint64_t b = bottom.load(std::memory_order_relaxed);
+		if (b - top.load(std::memory_order_acquire) >= CAPACITY) {
+			return false;
+		}
+		slots[b & (CAPACITY - 1)].store(p_task, std::memory_order_relaxed);
+		bottom.store(b + 1, std::memory_order_release);
+		return true;
+	}
+
+	/// Any thread; null when empty. A slot read before a lost race may
+	/// already hold a newer task: the failed exchange discards it.
+	Task *pop() {
+		uint64_t t = top.load(std::memory_order_acquire);
+		while (t < bottom.load(std::memory_order_acquire)) {
+			Task *task = slots[t & (CAPACITY - 1)].load(std::memory_order_relaxed);
+			if (top.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+				return task;
+			}
+		}
+		return nullptr;
+	}
+};
+
 /// One pool thread. Records never move while threads run. The flags are
 /// under the pool mutex unless noted; `current_task` and `runs_pump_task`
 /// are written only by the thread itself and read by others only while it
@@ -123,6 +164,11 @@ struct WorkerThreadPool::PoolThread {
 	/// Sleeps on this with the pool mutex.
 	ConditionVariable wake;
 	WorkerThreadPool *pool = nullptr;
+	/// The ring this thread posts to, made on its first post (published
+	/// with release so takers see it whole); owned.
+	std::atomic<TaskRing *> ring{ nullptr };
+
+	~PoolThread() { memdelete(ring.load()); }
 
 	/// Asleep inside a wait or a yield (so it can take other work).
 	bool is_waiting() const { return awaited_task != nullptr || awaited_group != nullptr; }
