@@ -316,12 +316,14 @@ WorkerThreadPool::TaskID WorkerThreadPool::_add_task(const Callable &p_callable,
 	}
 	TaskRing *ring = _own_ring(_caller_thread());
 	if (ring != nullptr && ring->push(task)) {
-		// Counted after the push, as for the shared queue.
-		queued.fetch_add(1, std::memory_order_seq_cst);
+		// Pairs with the fence of a thread going to sleep (see
+		// `_wake_for_new_work`).
+		std::atomic_thread_fence(std::memory_order_seq_cst);
+		_wake_for_new_work(ring);
 	} else {
 		_push_runnable(&task, 1);
+		_wake_for_new_work(nullptr);
 	}
-	_wake_for_new_work(1);
 	return id;
 }
 
@@ -406,37 +408,54 @@ WorkerThreadPool::Task *WorkerThreadPool::_take_from_rings(PoolThread *p_caller)
 	return nullptr;
 }
 
-WorkerThreadPool::Task *WorkerThreadPool::_take_claimed(PoolThread *p_caller, bool p_pump_allowed,
-		bool &r_pump_blocked) {
-	// A claim stands for a task in a ring or the shared queue: the count is
-	// raised only after the push, and only claimers take. Another claimer
-	// may take the task this one saw, but then a task stays for this one;
-	// the loop finds it.
-	while (true) {
-		if (Task *task = _take_from_rings(p_caller)) {
-			return task;
-		}
-		{
-			ShortLockGuard guard(queue_lock);
-			Task *front = task_queue.first;
-			if (front != nullptr) {
-				if (front->is_pump && !p_pump_allowed) {
-					// A pump task needs a thread of its own; never stack
-					// two. Idle threads check the count only under the pool
-					// mutex (held by the callers that pass false) before
-					// they sleep, so the claim given back cannot make one
-					// miss the task.
-					queued.fetch_add(1, std::memory_order_seq_cst);
-					r_pump_blocked = true;
-					return nullptr;
-				}
-				return task_queue.pop_front();
-			}
-		}
-#if defined(__x86_64__) || defined(__i386__)
-		__builtin_ia32_pause();
-#endif
+bool WorkerThreadPool::_has_runnable() const {
+	if (queued.load(std::memory_order_seq_cst) > 0) {
+		return true;
 	}
+	const uint32_t n = thread_count.load(std::memory_order_acquire);
+	for (uint32_t i = 0; i < n; i++) {
+		const TaskRing *ring = threads[i].ring.load(std::memory_order_acquire);
+		if (ring != nullptr && !ring->is_empty()) {
+			return true;
+		}
+	}
+	uint32_t external = external_ring_count.load(std::memory_order_acquire);
+	if (external > MAX_EXTERNAL_RINGS) {
+		external = MAX_EXTERNAL_RINGS;
+	}
+	for (uint32_t i = 0; i < external; i++) {
+		const TaskRing *ring = external_rings[i].load(std::memory_order_acquire);
+		if (ring != nullptr && !ring->is_empty()) {
+			return true;
+		}
+	}
+	return false;
+}
+
+WorkerThreadPool::Task *WorkerThreadPool::_take_runnable(PoolThread *p_caller, bool p_pump_allowed,
+		bool &r_pump_blocked) {
+	// Rings first: they never hold pump tasks, and taking from them needs
+	// no claim. The shared queue is raced for on its counter, not on its
+	// lock: only the winner of a claim takes the lock, and finds a task
+	// there (the count is raised only after the push).
+	if (Task *task = _take_from_rings(p_caller)) {
+		return task;
+	}
+	if (!_claim_runnable()) {
+		return nullptr;
+	}
+	ShortLockGuard guard(queue_lock);
+	Task *front = task_queue.first;
+	if (front->is_pump && !p_pump_allowed) {
+		// A pump task needs a thread of its own; never stack two. Idle
+		// threads check the count only under the pool mutex (held by the
+		// callers that pass false) before they sleep, so the claim given
+		// back cannot make one miss the task.
+		queued.fetch_add(1, std::memory_order_seq_cst);
+		r_pump_blocked = true;
+		return nullptr;
+	}
+	return task_queue.pop_front();
 }
 
 bool WorkerThreadPool::_claim_runnable() {
@@ -450,20 +469,11 @@ bool WorkerThreadPool::_claim_runnable() {
 	return false;
 }
 
-WorkerThreadPool::Task *WorkerThreadPool::_pop_runnable(PoolThread *p_caller) {
-	// Idle threads race for new work on the counter, not on the queues:
-	// only the winner of a claim goes looking, and finds a task.
-	if (!_claim_runnable()) {
-		return nullptr;
-	}
-	bool pump_blocked = false;
-	return _take_claimed(p_caller, true, pump_blocked);
-}
-
-void WorkerThreadPool::_wake_for_new_work(uint32_t p_count) {
-	// A thread that goes to sleep counts itself in `sleepers` and then reads
-	// `queued`; the poster raised `queued` and then reads `sleepers`. One of
-	// the two sees the other, so work never sits queued while every thread
+void WorkerThreadPool::_wake_for_new_work(const TaskRing *p_ring) {
+	// A thread that goes to sleep counts itself in `sleepers` and then looks
+	// at the shared count and the rings; the poster queued its task and then
+	// reads `sleepers` (both sides with a full fence in between). One of the
+	// two sees the other, so work never sits queued while every thread
 	// sleeps, and while no thread sleeps the pool mutex is not touched.
 	if (sleepers.load(std::memory_order_seq_cst) == 0) {
 		return;
@@ -474,11 +484,14 @@ void WorkerThreadPool::_wake_for_new_work(uint32_t p_count) {
 	// spinners, they take it and nobody needs waking. More work than
 	// spinners wakes a sleeper, so longer tasks still spread over the pool.
 	const uint32_t spinning = spinners.load(std::memory_order_seq_cst);
-	if (spinning > 0 && queued.load(std::memory_order_relaxed) <= spinning) {
-		return;
+	if (spinning > 0) {
+		const uint64_t waiting = p_ring != nullptr ? p_ring->size() : queued.load(std::memory_order_relaxed);
+		if (waiting <= spinning) {
+			return;
+		}
 	}
 	MutexLock lock(task_mutex);
-	_wake_threads(_caller_thread(), p_count, 0);
+	_wake_threads(_caller_thread(), 1, 0);
 }
 
 void WorkerThreadPool::_post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority,
@@ -608,14 +621,15 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 				return;
 			}
 		}
-		if (Task *task = pool->_pop_runnable(record)) {
+		bool pump_blocked = false;
+		if (Task *task = pool->_take_runnable(record, true, pump_blocked)) {
 			pool->_run_task(record, task);
 			continue;
 		}
 		if (pool->spinners.fetch_add(1, std::memory_order_seq_cst) < MAX_IDLE_SPINNERS) {
 			bool work_seen = false;
 			for (uint32_t i = 0; i < IDLE_SPIN_CHECKS; i++) {
-				if (pool->queued.load(std::memory_order_relaxed) > 0) {
+				if (pool->_has_runnable()) {
 					work_seen = true;
 					break;
 				}
@@ -638,7 +652,8 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 		record->signaled = false;
 		record->sleeping = true;
 		pool->sleepers.fetch_add(1, std::memory_order_seq_cst);
-		if (pool->queued.load(std::memory_order_seq_cst) == 0) {
+		std::atomic_thread_fence(std::memory_order_seq_cst);
+		if (!pool->_has_runnable()) {
 			record->wake.wait(lock);
 		}
 		if (!record->signaled) {
@@ -654,7 +669,7 @@ bool WorkerThreadPool::_apply_stage_rule(PoolThread *p_thread, MutexLock<BinaryM
 		case STAGE_RUNNING:
 			return true;
 		case STAGE_LANGUAGES_DRAINING:
-			if (!p_thread->languages_idle && queued.load() == 0 && low_priority_queue.is_empty()) {
+			if (!p_thread->languages_idle && !_has_runnable() && low_priority_queue.is_empty()) {
 				p_thread->languages_idle = true;
 				stage_counter++;
 				control_cond.notify_all();
@@ -871,7 +886,7 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 		if (over) {
 			if (was_signaled) {
 				// Woken for work this thread will not serve now: pass it on.
-				const uint32_t to_process = queued.load() > 0 ? 1 : 0;
+				const uint32_t to_process = _has_runnable() ? 1 : 0;
 				const uint32_t to_promote = (current_low_priority && !low_priority_queue.is_empty()) ? 1 : 0;
 				if (to_process > 0 || to_promote > 0) {
 					p_thread->signaled = true;
@@ -888,9 +903,7 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 
 		Task *next = nullptr;
 		bool pump_blocked = false;
-		if (_claim_runnable()) {
-			next = _take_claimed(p_thread, !(p_task == YIELD_WAIT || p_thread->runs_pump_task), pump_blocked);
-		}
+		next = _take_runnable(p_thread, !(p_task == YIELD_WAIT || p_thread->runs_pump_task), pump_blocked);
 		if (next != nullptr) {
 			lock.temp_unlock();
 			_run_task(p_thread, next);
@@ -910,7 +923,8 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 		p_thread->awaited_group = p_group;
 		p_thread->sleeping = true;
 		sleepers.fetch_add(1, std::memory_order_seq_cst);
-		if (!pump_blocked && queued.load(std::memory_order_seq_cst) > 0) {
+		std::atomic_thread_fence(std::memory_order_seq_cst);
+		if (!pump_blocked && _has_runnable()) {
 			// Work arrived after the look at the queue: take it instead.
 			sleepers.fetch_sub(1, std::memory_order_relaxed);
 			p_thread->sleeping = false;

@@ -194,7 +194,8 @@ private:
 	char pad_before_queued[64];
 	/// Tasks in `task_queue` not yet claimed by a thread: raised after a
 	/// push (under `queue_lock`), lowered by a claim before the pop. Checked
-	/// against `sleepers` so that no wake-up is missed.
+	/// (with the rings) against `sleepers` so that no wake-up is missed.
+	/// Rings are not counted here: their takers race on the ring itself.
 	std::atomic<uint32_t> queued{ 0 };
 	char pad_before_sleepers[64];
 	/// Threads asleep on their `wake` that nobody has signalled yet.
@@ -253,10 +254,10 @@ private:
 	void _push_runnable(Task **p_tasks, uint32_t p_count);
 	TaskRing *_own_ring(PoolThread *p_caller);
 	Task *_take_from_rings(PoolThread *p_caller);
-	Task *_take_claimed(PoolThread *p_caller, bool p_pump_allowed, bool &r_pump_blocked);
+	bool _has_runnable() const;
+	Task *_take_runnable(PoolThread *p_caller, bool p_pump_allowed, bool &r_pump_blocked);
 	bool _claim_runnable();
-	Task *_pop_runnable(PoolThread *p_caller);
-	void _wake_for_new_work(uint32_t p_count);
+	void _wake_for_new_work(const TaskRing *p_ring);
 	void _signal(PoolThread &r_thread); // mutex held
 	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count); // mutex held
 	bool _promote_low_priority(); // mutex held

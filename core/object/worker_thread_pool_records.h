@@ -107,18 +107,35 @@ struct WorkerThreadPool::TaskRing {
 	char pad_before_bottom[64];
 	/// Next position to fill; written by the owner only.
 	std::atomic<uint64_t> bottom{ 0 };
+	/// The owner's last look at `top` (never ahead of it), so that adding
+	/// reads the takers' cache line only when the ring seems full.
+	uint64_t owner_top = 0;
 	char pad_before_slots[64];
 	std::atomic<Task *> slots[CAPACITY] = {};
 
 	/// Owner only. False when full (the caller queues elsewhere).
 	bool push(Task *p_task) {
 		const uint64_t b = bottom.load(std::memory_order_relaxed);
-		if (b - top.load(std::memory_order_acquire) >= CAPACITY) {
-			return false;
+		if (b - owner_top >= CAPACITY) {
+			owner_top = top.load(std::memory_order_acquire);
+			if (b - owner_top >= CAPACITY) {
+				return false;
+			}
 		}
 		slots[b & (CAPACITY - 1)].store(p_task, std::memory_order_relaxed);
 		bottom.store(b + 1, std::memory_order_release);
 		return true;
+	}
+
+	/// Any thread; a snapshot.
+	bool is_empty() const {
+		return top.load(std::memory_order_acquire) >= bottom.load(std::memory_order_acquire);
+	}
+	/// Any thread; a snapshot of the tasks not yet taken.
+	uint64_t size() const {
+		const uint64_t t = top.load(std::memory_order_acquire);
+		const uint64_t b = bottom.load(std::memory_order_acquire);
+		return b > t ? b - t : 0;
 	}
 
 	/// Any thread; null when empty. A slot read before a lost race may
