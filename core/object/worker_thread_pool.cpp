@@ -138,11 +138,11 @@ WorkerThreadPool::~WorkerThreadPool() {
 		for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
 			TaskShard &shard = shards[i];
 			ShortLockGuard guard(shard.lock);
-			for (const auto &entry : shard.tasks) {
-				if (entry.value != nullptr) {
-					_free_task(entry.value);
+			shard.tasks.for_each_value([this](Task *p_task) {
+				if (p_task != nullptr) {
+					_free_task(p_task);
 				}
-			}
+			});
 			shard.tasks.clear();
 		}
 		for (const auto &entry : groups) {
@@ -1180,11 +1180,11 @@ void WorkerThreadPool::finish() {
 	for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
 		TaskShard &shard = shards[i];
 		ShortLockGuard guard(shard.lock);
-		for (const auto &entry : shard.tasks) {
-			if (entry.value != nullptr) {
-				_free_task(entry.value);
+		shard.tasks.for_each_value([this](Task *p_task) {
+			if (p_task != nullptr) {
+				_free_task(p_task);
 			}
-		}
+		});
 		shard.tasks.clear();
 	}
 	for (const auto &entry : groups) {

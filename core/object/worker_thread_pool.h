@@ -178,7 +178,8 @@ private:
 	static Task *const YIELD_WAIT;
 
 	/// Number of task shards (a power of two).
-	static constexpr uint32_t TASK_SHARD_COUNT = 64;
+	static constexpr uint32_t TASK_SHARD_SHIFT = 6;
+	static constexpr uint32_t TASK_SHARD_COUNT = 1u << TASK_SHARD_SHIFT;
 	struct TaskShard;
 
 	/// Records of the tasks that carry out groups (under the pool mutex).

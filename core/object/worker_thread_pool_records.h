@@ -3,6 +3,7 @@
 // The worker pool's internal records: tasks, groups and thread records.
 // Only the pool's own source files include this.
 
+#include "core/object/task_number_table.h"
 #include "core/object/worker_thread_pool.h"
 
 /// One unit of work. A single task's waiter counts are guarded by the lock of
@@ -53,9 +54,7 @@ struct WorkerThreadPool::TaskShard {
 	/// Known task numbers. A finished task nobody waited for keeps its
 	/// number here with a null record (the record is released at once), so
 	/// a later wait or query still answers "completed".
-	HashMap<TaskID, Task *, HashMapHasherDefault, HashMapComparatorDefault,
-			PagedElementAllocator<HashMapElement<TaskID, Task *>, 256>>
-			tasks;
+	TaskNumberTable<Task> tasks{ TASK_SHARD_SHIFT };
 };
 
 /// A group task: one function over elements 0..max-1.
