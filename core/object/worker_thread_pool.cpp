@@ -15,6 +15,10 @@
 
 namespace {
 
+/// Bits of `Task::finish_state`.
+constexpr uint8_t FINISH_DONE = 1;
+constexpr uint8_t FINISH_WAITED = 2;
+
 /// The pool thread record of the calling thread (null on other threads).
 thread_local void *tl_pool_thread = nullptr;
 
@@ -138,6 +142,7 @@ WorkerThreadPool::~WorkerThreadPool() {
 		for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
 			TaskShard &shard = shards[i];
 			ShortLockGuard guard(shard.lock);
+			_release_retired(shard);
 			shard.tasks.for_each_value([this](Task *p_task) {
 				if (p_task != nullptr) {
 					_free_task(p_task);
@@ -262,6 +267,24 @@ void WorkerThreadPool::_free_task(Task *p_task) {
 	_shard_of(p_task->id).allocator.free(p_task);
 }
 
+void WorkerThreadPool::_release_retired(TaskShard &r_shard) {
+	if (r_shard.retired.load(std::memory_order_relaxed) == nullptr) {
+		return;
+	}
+	Task *task = r_shard.retired.exchange(nullptr, std::memory_order_acquire);
+	while (task != nullptr) {
+		Task *next = task->retired_next;
+		// The number stays known as "completed" unless a waiter already
+		// took it out.
+		Task **slot = r_shard.tasks.getptr(task->id);
+		if (slot != nullptr && *slot == task) {
+			*slot = nullptr;
+		}
+		_free_task(task);
+		task = next;
+	}
+}
+
 // ---------------------------------------------------------------------------
 // Posting
 
@@ -273,6 +296,7 @@ WorkerThreadPool::TaskID WorkerThreadPool::_add_task(const Callable &p_callable,
 	{
 		TaskShard &shard = _shard_of(id);
 		ShortLockGuard guard(shard.lock);
+		_release_retired(shard);
 		task = shard.allocator.alloc();
 		task->id = id;
 		task->callable = p_callable;
@@ -754,12 +778,30 @@ bool WorkerThreadPool::_run_task_body(Task *p_task) {
 }
 
 void WorkerThreadPool::_complete_task(Task *p_task) {
+	p_task->running_thread.store(-1);
+	// Whatever the callable holds goes now, whoever releases the record.
+	p_task->callable = Callable();
+	TaskShard &shard = _shard_of(p_task->id);
+	if ((p_task->finish_state.fetch_or(FINISH_DONE, std::memory_order_acq_rel) & FINISH_WAITED) == 0) {
+		// Nobody waits, and a later waiter will see the task done: retire
+		// the record without touching the shard's lock, table or allocator,
+		// which the posting thread is using. The next post to this shard
+		// releases it and keeps only the number (so a later wait or query
+		// still answers "completed").
+		p_task->completed.store(true, std::memory_order_release);
+		Task *head = shard.retired.load(std::memory_order_relaxed);
+		do {
+			p_task->retired_next = head;
+		} while (!shard.retired.compare_exchange_weak(head, p_task, std::memory_order_release,
+				std::memory_order_relaxed));
+		return;
+	}
 	bool wake_pool_waiters;
 	{
-		TaskShard &shard = _shard_of(p_task->id);
+		// Set under the lock: a waiter that sees it may free the record as
+		// soon as it gets the lock.
 		ShortLockGuard guard(shard.lock);
 		p_task->completed.store(true, std::memory_order_release);
-		p_task->running_thread.store(-1);
 		if (p_task->user_waiters > 0) {
 			p_task->done.post(p_task->user_waiters);
 		}
@@ -986,8 +1028,21 @@ Error WorkerThreadPool::wait_for_task_completion(TaskID p_task_id) {
 		shard.lock.unlock();
 		return OK;
 	}
-	if (task->completed.load()) {
-		if (task->pool_waiters == 0 && task->user_waiters == 0) {
+
+	PoolThread *caller = _caller_thread();
+	// Waiting for an older task (or itself) could close a cycle.
+	if (caller != nullptr && !task->completed.load(std::memory_order_acquire) && caller->current_task != nullptr &&
+			p_task_id <= caller->current_task->id) {
+		shard.lock.unlock();
+		return ERR_BUSY;
+	}
+	const uint8_t finish_state = task->finish_state.fetch_or(FINISH_WAITED, std::memory_order_acq_rel);
+	if ((finish_state & FINISH_DONE) != 0) {
+		if ((finish_state & FINISH_WAITED) == 0) {
+			// Retired unwaited: the shard releases the record; the number
+			// goes now.
+			shard.tasks.erase(p_task_id);
+		} else if (task->pool_waiters == 0 && task->user_waiters == 0) {
 			shard.tasks.erase(p_task_id);
 			_free_task(task);
 		}
@@ -995,13 +1050,7 @@ Error WorkerThreadPool::wait_for_task_completion(TaskID p_task_id) {
 		return OK;
 	}
 
-	PoolThread *caller = _caller_thread();
 	if (caller != nullptr) {
-		// Waiting for an older task (or itself) could close a cycle.
-		if (caller->current_task != nullptr && p_task_id <= caller->current_task->id) {
-			shard.lock.unlock();
-			return ERR_BUSY;
-		}
 		task->pool_waiters++;
 		shard.lock.unlock();
 		_wait_and_help(caller, task, nullptr);
@@ -1180,6 +1229,7 @@ void WorkerThreadPool::finish() {
 	for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
 		TaskShard &shard = shards[i];
 		ShortLockGuard guard(shard.lock);
+		_release_retired(shard);
 		shard.tasks.for_each_value([this](Task *p_task) {
 			if (p_task != nullptr) {
 				_free_task(p_task);

@@ -40,6 +40,13 @@ struct WorkerThreadPool::Task {
 	BaseTemplateUserdata *template_userdata = nullptr;
 	/// Index of the pool thread running it; -1 while queued or finished.
 	std::atomic<int32_t> running_thread{ -1 };
+	/// `FINISH_DONE` (set by the thread that ran it) and `FINISH_WAITED`
+	/// (set by a waiter, under the shard lock): whichever comes second sees
+	/// the other, which decides who releases the record (see
+	/// `_complete_task`).
+	std::atomic<uint8_t> finish_state{ 0 };
+	/// Next record in its shard's list of retired records.
+	Task *retired_next = nullptr;
 };
 
 /// One shard of the task numbers: the numbers whose low bits select it, with
@@ -55,6 +62,13 @@ struct WorkerThreadPool::TaskShard {
 	/// number here with a null record (the record is released at once), so
 	/// a later wait or query still answers "completed".
 	TaskNumberTable<Task> tasks{ TASK_SHARD_SHIFT };
+	/// Keeps the retired list, which the running threads write, off the
+	/// cache line of the lock and the table, which the posters use.
+	char pad_before_retired[64];
+	/// Records of tasks that finished while nobody waited, pushed without
+	/// the lock by the threads that ran them; whoever next takes the lock
+	/// to add a task releases them (`_release_retired`).
+	std::atomic<Task *> retired{ nullptr };
 };
 
 /// A group task: one function over elements 0..max-1.
