@@ -13,7 +13,6 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -55,22 +54,14 @@ void tiny_task(void *) {
 void BM_PoolTinyTasks(benchmark::State &state) {
 	WorkerThreadPool *pool = bench_pool();
 	std::vector<WorkerThreadPool::TaskID> ids(TINY_TASKS);
-	double post_s = 0, wait_s = 0;
 	for (auto _ : state) {
-		auto t0 = std::chrono::steady_clock::now();
 		for (int i = 0; i < TINY_TASKS; i++) {
 			ids[size_t(i)] = pool->add_native_task(&tiny_task, nullptr, true);
 		}
-		auto t1 = std::chrono::steady_clock::now();
 		for (WorkerThreadPool::TaskID id : ids) {
 			pool->wait_for_task_completion(id);
 		}
-		auto t2 = std::chrono::steady_clock::now();
-		post_s += std::chrono::duration<double>(t1 - t0).count();
-		wait_s += std::chrono::duration<double>(t2 - t1).count();
 	}
-	state.counters["post_ms"] = post_s * 1000 / state.iterations();
-	state.counters["wait_ms"] = wait_s * 1000 / state.iterations();
 	state.SetItemsProcessed(state.iterations() * TINY_TASKS);
 }
 BENCHMARK(BM_PoolTinyTasks)->Unit(benchmark::kMillisecond)->UseRealTime();

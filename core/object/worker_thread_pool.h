@@ -241,8 +241,12 @@ private:
 	uint32_t max_low_priority_threads = 0;
 	uint32_t low_priority_threads_used = 0;
 	uint32_t notify_index = 0;
-	/// Shared by tasks and groups.
+	/// Shared by tasks and groups. On a cache line of its own: the posting
+	/// thread takes a number per task, and the fields around it are written
+	/// by the other threads.
+	char pad_before_last_task[64];
 	std::atomic<int64_t> last_task{ 1 };
+	char pad_after_last_task[64];
 	int32_t pump_task_count = 0;
 
 	static inline WorkerThreadPool *singleton = nullptr;
