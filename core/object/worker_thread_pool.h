@@ -30,14 +30,17 @@
 // - the shared runnable queue has a short lock of its own; a ring needs no
 //   lock (its owner alone adds, takers race on one counter);
 // - task numbers and single-task records live in shards, each with its own
-//   short lock (a task's shard follows from its number);
+//   short lock (a task's shard follows from its number); a task that
+//   finishes while nobody waits for it hands its record back through a
+//   lock-free list of its shard, so the running threads do not touch the
+//   lock, number table and allocator the posting thread is using;
 // - the pool mutex guards the rest: sleeping threads and their wake-ups,
 //   the low-priority queue and cap, groups, yields and the shut-down stage.
 // High-priority tasks are posted and run without the pool mutex while no
 // thread sleeps. A few idle threads spin briefly on the queue before they
 // sleep (the others sleep at once), and a poster wakes a sleeping thread
-// only when the spinning threads cannot take the queued work at once. Element hand-out inside a group takes no
-// lock.
+// only when the spinning threads cannot take the queued work at once.
+// Element hand-out inside a group takes no lock.
 
 #include "core/error/error_list.h"
 #include "core/object/object.h"
