@@ -502,11 +502,12 @@ void WorkerThreadPool::_wake_for_new_work(const TaskRing *p_ring) {
 	if (sleepers.load(std::memory_order_seq_cst) == 0) {
 		return;
 	}
-	// A spinning thread leaves its spin only to take work or, after it has
-	// stopped counting itself here, to sleep, which it does only after it
-	// has seen `queued` empty: so while queued work does not outnumber the
-	// spinners, they take it and nobody needs waking. More work than
-	// spinners wakes a sleeper, so longer tasks still spread over the pool.
+	// A spinning thread stops counting itself here only once it has taken a
+	// task (the last one to stop then wakes a sleeper if work is left) or
+	// to sleep, which it does only after it has seen the queues empty: so
+	// while queued work does not outnumber the spinners, they take it and
+	// nobody needs waking. More work than spinners wakes a sleeper, so
+	// longer tasks still spread over the pool.
 	const uint32_t spinning = spinners.load(std::memory_order_seq_cst);
 	if (spinning > 0) {
 		const uint64_t waiting = p_ring != nullptr ? p_ring->size() : queued.load(std::memory_order_relaxed);
@@ -516,6 +517,14 @@ void WorkerThreadPool::_wake_for_new_work(const TaskRing *p_ring) {
 	}
 	MutexLock lock(task_mutex);
 	_wake_threads(_caller_thread(), 1, 0);
+}
+
+void WorkerThreadPool::_wake_sleeper(PoolThread *p_current) {
+	if (sleepers.load(std::memory_order_seq_cst) == 0) {
+		return;
+	}
+	MutexLock lock(task_mutex);
+	_wake_threads(p_current, 1, 0);
 }
 
 void WorkerThreadPool::_post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority,
@@ -638,8 +647,17 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 		Thread::set_name(name);
 	}
 	WorkerThreadPool *pool = record->pool;
+	// Counted in `spinners` from the start of its spin until it takes a
+	// task or gives up to sleep: a spinner that saw work and lost the race
+	// for it keeps counting, so posters do not wake a sleeper just because
+	// the spinners are between looking and taking.
+	bool spinning = false;
 	while (true) {
 		if (pool->stage.load(std::memory_order_acquire) != STAGE_RUNNING) {
+			if (spinning) {
+				pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
+				spinning = false;
+			}
 			MutexLock lock(pool->task_mutex);
 			if (!pool->_apply_stage_rule(record, lock)) {
 				return;
@@ -647,10 +665,28 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 		}
 		bool pump_blocked = false;
 		if (Task *task = pool->_take_runnable(record, true, pump_blocked)) {
+			if (spinning) {
+				spinning = false;
+				// Posters count on the spinners for queued work they did
+				// not wake anyone for. The last spinner to stop hands that
+				// on: it wakes a sleeper if work is still queued (after the
+				// full barrier of the decrement, against the poster's fence
+				// before it read the count).
+				if (pool->spinners.fetch_sub(1, std::memory_order_seq_cst) == 1 && pool->_has_runnable()) {
+					pool->_wake_sleeper(record);
+				}
+			}
 			pool->_run_task(record, task);
 			continue;
 		}
-		if (pool->spinners.fetch_add(1, std::memory_order_seq_cst) < MAX_IDLE_SPINNERS) {
+		if (!spinning) {
+			if (pool->spinners.fetch_add(1, std::memory_order_seq_cst) < MAX_IDLE_SPINNERS) {
+				spinning = true;
+			} else {
+				pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
+			}
+		}
+		if (spinning) {
 			bool work_seen = false;
 			for (uint32_t i = 0; i < IDLE_SPIN_CHECKS; i++) {
 				if (pool->_has_runnable()) {
@@ -661,12 +697,13 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 				__builtin_ia32_pause();
 #endif
 			}
-			pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
 			if (work_seen) {
 				continue;
 			}
-		} else {
+			// Going to sleep: it looks at the queues once more on the way
+			// (below), so work posted while it was counted is not missed.
 			pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
+			spinning = false;
 		}
 
 		MutexLock lock(pool->task_mutex);

@@ -267,6 +267,7 @@ private:
 	Task *_take_runnable(PoolThread *p_caller, bool p_pump_allowed, bool &r_pump_blocked);
 	bool _claim_runnable();
 	void _wake_for_new_work(const TaskRing *p_ring);
+	void _wake_sleeper(PoolThread *p_current);
 	void _signal(PoolThread &r_thread); // mutex held
 	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count); // mutex held
 	bool _promote_low_priority(); // mutex held
