@@ -158,7 +158,7 @@ WorkerThreadPool::~WorkerThreadPool() {
 	}
 	memdelete_arr(shards);
 	shards = nullptr;
-	for (std::atomic<TaskRing *> &ring : external_rings) {
+	for (std::atomic<TaskRing *> &ring : rings) {
 		memdelete(ring.exchange(nullptr));
 	}
 	if (threads != nullptr) {
@@ -371,29 +371,35 @@ void WorkerThreadPool::_push_runnable(Task **p_tasks, uint32_t p_count) {
 	queued.fetch_add(p_count, std::memory_order_seq_cst);
 }
 
+WorkerThreadPool::TaskRing *WorkerThreadPool::_make_ring() {
+	const uint32_t slot = ring_count.fetch_add(1, std::memory_order_relaxed);
+	if (slot >= MAX_RINGS) {
+		return nullptr;
+	}
+	TaskRing *ring = memnew(TaskRing);
+	// Published whole: takers load it with acquire.
+	rings[slot].store(ring, std::memory_order_release);
+	return ring;
+}
+
 WorkerThreadPool::TaskRing *WorkerThreadPool::_own_ring(PoolThread *p_caller) {
 	if (p_caller != nullptr) {
-		TaskRing *ring = p_caller->ring.load(std::memory_order_relaxed);
-		if (unlikely(ring == nullptr)) {
-			ring = memnew(TaskRing);
-			p_caller->ring.store(ring, std::memory_order_release);
+		if (unlikely(!p_caller->ring_looked_up)) {
+			p_caller->ring = _make_ring();
+			p_caller->ring_looked_up = true;
 		}
-		return ring;
+		return p_caller->ring;
 	}
 	for (const RingCacheEntry &entry : tl_ring_cache) {
 		if (entry.pool_serial == serial) {
 			return static_cast<TaskRing *>(entry.ring);
 		}
 	}
-	// First post of this thread to this pool: take a ring slot if one is
-	// left. The thread stays the ring's only writer for the pool's life.
+	// First post of this thread to this pool: take a ring if one is left.
+	// The thread stays the ring's only writer for the pool's life.
 	TaskRing *ring = nullptr;
-	const uint32_t slot = external_ring_count.fetch_add(1, std::memory_order_relaxed);
-	if (slot < MAX_EXTERNAL_RINGS) {
-		ring = memnew(TaskRing);
-		external_rings[slot].store(ring, std::memory_order_release);
-	} else {
-		external_ring_count.store(MAX_EXTERNAL_RINGS, std::memory_order_relaxed);
+	if (external_ring_count.fetch_add(1, std::memory_order_relaxed) < MAX_EXTERNAL_RINGS) {
+		ring = _make_ring();
 	}
 	RingCacheEntry &entry = tl_ring_cache[tl_ring_cache_next];
 	tl_ring_cache_next = (tl_ring_cache_next + 1) % RING_CACHE_SIZE;
@@ -404,26 +410,20 @@ WorkerThreadPool::TaskRing *WorkerThreadPool::_own_ring(PoolThread *p_caller) {
 
 WorkerThreadPool::Task *WorkerThreadPool::_take_from_rings(PoolThread *p_caller) {
 	// Its own ring first (work it posted itself is likely still in its
-	// cache), then the other pool threads' rings from the next one on, then
-	// the rings of the other posting threads.
-	const uint32_t n = thread_count.load(std::memory_order_acquire);
-	const uint32_t own = p_caller != nullptr ? p_caller->index : 0;
-	for (uint32_t i = 0; i < n; i++) {
-		const uint32_t index = own + i < n ? own + i : own + i - n;
-		TaskRing *ring = threads[index].ring.load(std::memory_order_acquire);
-		if (ring != nullptr) {
-			if (Task *task = ring->pop()) {
-				return task;
-			}
+	// cache), then every ring in the list.
+	TaskRing *own = p_caller != nullptr ? p_caller->ring : nullptr;
+	if (own != nullptr) {
+		if (Task *task = own->pop()) {
+			return task;
 		}
 	}
-	uint32_t external = external_ring_count.load(std::memory_order_acquire);
-	if (external > MAX_EXTERNAL_RINGS) {
-		external = MAX_EXTERNAL_RINGS;
+	uint32_t count = ring_count.load(std::memory_order_acquire);
+	if (count > MAX_RINGS) {
+		count = MAX_RINGS;
 	}
-	for (uint32_t i = 0; i < external; i++) {
-		TaskRing *ring = external_rings[i].load(std::memory_order_acquire);
-		if (ring != nullptr) {
+	for (uint32_t i = 0; i < count; i++) {
+		TaskRing *ring = rings[i].load(std::memory_order_acquire);
+		if (ring != nullptr && ring != own) {
 			if (Task *task = ring->pop()) {
 				return task;
 			}
@@ -436,19 +436,12 @@ bool WorkerThreadPool::_has_runnable() const {
 	if (queued.load(std::memory_order_seq_cst) > 0) {
 		return true;
 	}
-	const uint32_t n = thread_count.load(std::memory_order_acquire);
-	for (uint32_t i = 0; i < n; i++) {
-		const TaskRing *ring = threads[i].ring.load(std::memory_order_acquire);
-		if (ring != nullptr && !ring->is_empty()) {
-			return true;
-		}
+	uint32_t count = ring_count.load(std::memory_order_acquire);
+	if (count > MAX_RINGS) {
+		count = MAX_RINGS;
 	}
-	uint32_t external = external_ring_count.load(std::memory_order_acquire);
-	if (external > MAX_EXTERNAL_RINGS) {
-		external = MAX_EXTERNAL_RINGS;
-	}
-	for (uint32_t i = 0; i < external; i++) {
-		const TaskRing *ring = external_rings[i].load(std::memory_order_acquire);
+	for (uint32_t i = 0; i < count; i++) {
+		const TaskRing *ring = rings[i].load(std::memory_order_acquire);
 		if (ring != nullptr && !ring->is_empty()) {
 			return true;
 		}
@@ -1249,15 +1242,9 @@ void WorkerThreadPool::finish() {
 		}
 	}
 	// Rings hold single tasks only; their records go with the number map.
-	for (uint32_t i = 0; i < count; i++) {
-		if (TaskRing *ring = threads[i].ring.load()) {
-			while (ring->pop() != nullptr) {
-			}
-		}
-	}
-	for (std::atomic<TaskRing *> &ring : external_rings) {
-		if (TaskRing *external = ring.load()) {
-			while (external->pop() != nullptr) {
+	for (std::atomic<TaskRing *> &ring : rings) {
+		if (TaskRing *left = ring.load()) {
+			while (left->pop() != nullptr) {
 			}
 		}
 	}

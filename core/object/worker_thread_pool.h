@@ -216,12 +216,19 @@ private:
 	/// Task numbers and single-task records (see `TaskShard`).
 	TaskShard *shards = nullptr;
 
-	/// Rings of posting threads that are not pool threads, made on a
-	/// thread's first post; a thread keeps its ring for the life of the
-	/// pool. When all are taken, further threads post to the shared queue.
+	/// Every ring made so far, owned, in a compact list so that looking for
+	/// work visits only rings that exist. A ring is made on a posting
+	/// thread's first post and kept for the life of the pool (a pool
+	/// thread's ring stays through `finish` and is not reused after a new
+	/// `init`). Threads that find no room left post to the shared queue.
+	static constexpr uint32_t MAX_RINGS = 64;
+	std::atomic<TaskRing *> rings[MAX_RINGS] = {};
+	/// List slots handed out so far (may exceed `MAX_RINGS`, and briefly
+	/// the slots filled).
+	std::atomic<uint32_t> ring_count{ 0 };
+	/// At most this many rings go to posting threads that are not pool
+	/// threads, so such threads cannot take the pool threads' room.
 	static constexpr uint32_t MAX_EXTERNAL_RINGS = 8;
-	std::atomic<TaskRing *> external_rings[MAX_EXTERNAL_RINGS] = {};
-	/// Ring slots handed out so far (may briefly exceed the filled ones).
 	std::atomic<uint32_t> external_ring_count{ 0 };
 	/// Tells this pool apart from an earlier one at the same address in
 	/// the threads' ring caches.
@@ -262,6 +269,7 @@ private:
 	void _post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
 	void _push_runnable(Task **p_tasks, uint32_t p_count);
 	TaskRing *_own_ring(PoolThread *p_caller);
+	TaskRing *_make_ring();
 	Task *_take_from_rings(PoolThread *p_caller);
 	bool _has_runnable() const;
 	Task *_take_runnable(PoolThread *p_caller, bool p_pump_allowed, bool &r_pump_blocked);

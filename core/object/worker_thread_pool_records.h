@@ -194,11 +194,11 @@ struct WorkerThreadPool::PoolThread {
 	/// Sleeps on this with the pool mutex.
 	ConditionVariable wake;
 	WorkerThreadPool *pool = nullptr;
-	/// The ring this thread posts to, made on its first post (published
-	/// with release so takers see it whole); owned.
-	std::atomic<TaskRing *> ring{ nullptr };
-
-	~PoolThread() { memdelete(ring.load()); }
+	/// The ring this thread posts to, made on its first post (null also
+	/// when the pool had no room left); owned by the pool's ring list.
+	/// Only the thread itself reads it.
+	TaskRing *ring = nullptr;
+	bool ring_looked_up = false;
 
 	/// Asleep inside a wait or a yield (so it can take other work).
 	bool is_waiting() const { return awaited_task != nullptr || awaited_group != nullptr; }
