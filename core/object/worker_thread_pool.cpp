@@ -15,6 +15,10 @@
 
 namespace {
 
+/// Bits of `Task::finish_state`.
+constexpr uint8_t FINISH_DONE = 1;
+constexpr uint8_t FINISH_WAITED = 2;
+
 /// The pool thread record of the calling thread (null on other threads).
 thread_local void *tl_pool_thread = nullptr;
 
@@ -28,6 +32,19 @@ struct AllowanceSlot {
 };
 
 thread_local AllowanceSlot tl_allowance_slots[2];
+
+/// Source of the pools' serial numbers (0 marks an empty cache entry).
+std::atomic<uint64_t> next_pool_serial{ 1 };
+
+/// A posting thread's memory of the rings it owns in the last few pools it
+/// posted to (a null ring: that pool had none left to give).
+struct RingCacheEntry {
+	uint64_t pool_serial = 0;
+	void *ring = nullptr;
+};
+constexpr uint32_t RING_CACHE_SIZE = 4;
+thread_local RingCacheEntry tl_ring_cache[RING_CACHE_SIZE];
+thread_local uint32_t tl_ring_cache_next = 0;
 
 template <class L>
 uint32_t enter_allowance_zone(L &p_lock) {
@@ -106,7 +123,8 @@ WorkerThreadPool::Task *WorkerThreadPool::TaskQueue::pop_front() {
 // ---------------------------------------------------------------------------
 // Start-up and thread records
 
-WorkerThreadPool::WorkerThreadPool() {
+WorkerThreadPool::WorkerThreadPool() :
+		serial(next_pool_serial.fetch_add(1, std::memory_order_relaxed)) {
 	shards = memnew_arr(TaskShard, TASK_SHARD_COUNT);
 	if (singleton == nullptr) {
 		singleton = this;
@@ -124,11 +142,12 @@ WorkerThreadPool::~WorkerThreadPool() {
 		for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
 			TaskShard &shard = shards[i];
 			ShortLockGuard guard(shard.lock);
-			for (const auto &entry : shard.tasks) {
-				if (entry.value != nullptr) {
-					_free_task(entry.value);
+			_release_retired(shard);
+			shard.tasks.for_each_value([this](Task *p_task) {
+				if (p_task != nullptr) {
+					_free_task(p_task);
 				}
-			}
+			});
 			shard.tasks.clear();
 		}
 		for (const auto &entry : groups) {
@@ -139,6 +158,9 @@ WorkerThreadPool::~WorkerThreadPool() {
 	}
 	memdelete_arr(shards);
 	shards = nullptr;
+	for (std::atomic<TaskRing *> &ring : rings) {
+		memdelete(ring.exchange(nullptr));
+	}
 	if (threads != nullptr) {
 		memdelete_arr(threads);
 		threads = nullptr;
@@ -245,6 +267,24 @@ void WorkerThreadPool::_free_task(Task *p_task) {
 	_shard_of(p_task->id).allocator.free(p_task);
 }
 
+void WorkerThreadPool::_release_retired(TaskShard &r_shard) {
+	if (r_shard.retired.load(std::memory_order_relaxed) == nullptr) {
+		return;
+	}
+	Task *task = r_shard.retired.exchange(nullptr, std::memory_order_acquire);
+	while (task != nullptr) {
+		Task *next = task->retired_next;
+		// The number stays known as "completed" unless a waiter already
+		// took it out.
+		Task **slot = r_shard.tasks.getptr(task->id);
+		if (slot != nullptr && *slot == task) {
+			*slot = nullptr;
+		}
+		_free_task(task);
+		task = next;
+	}
+}
+
 // ---------------------------------------------------------------------------
 // Posting
 
@@ -256,6 +296,7 @@ WorkerThreadPool::TaskID WorkerThreadPool::_add_task(const Callable &p_callable,
 	{
 		TaskShard &shard = _shard_of(id);
 		ShortLockGuard guard(shard.lock);
+		_release_retired(shard);
 		task = shard.allocator.alloc();
 		task->id = id;
 		task->callable = p_callable;
@@ -297,8 +338,16 @@ WorkerThreadPool::TaskID WorkerThreadPool::_add_task(const Callable &p_callable,
 		_post_locked(&task, 1, p_high_priority, lock);
 		return id;
 	}
-	_push_runnable(&task, 1);
-	_wake_for_new_work(1);
+	TaskRing *ring = _own_ring(_caller_thread());
+	if (ring != nullptr && ring->push(task)) {
+		// Pairs with the fence of a thread going to sleep (see
+		// `_wake_for_new_work`).
+		std::atomic_thread_fence(std::memory_order_seq_cst);
+		_wake_for_new_work(ring);
+	} else {
+		_push_runnable(&task, 1);
+		_wake_for_new_work(nullptr);
+	}
 	return id;
 }
 
@@ -322,6 +371,110 @@ void WorkerThreadPool::_push_runnable(Task **p_tasks, uint32_t p_count) {
 	queued.fetch_add(p_count, std::memory_order_seq_cst);
 }
 
+WorkerThreadPool::TaskRing *WorkerThreadPool::_make_ring() {
+	const uint32_t slot = ring_count.fetch_add(1, std::memory_order_relaxed);
+	if (slot >= MAX_RINGS) {
+		return nullptr;
+	}
+	TaskRing *ring = memnew(TaskRing);
+	// Published whole: takers load it with acquire.
+	rings[slot].store(ring, std::memory_order_release);
+	return ring;
+}
+
+WorkerThreadPool::TaskRing *WorkerThreadPool::_own_ring(PoolThread *p_caller) {
+	if (p_caller != nullptr) {
+		if (unlikely(!p_caller->ring_looked_up)) {
+			p_caller->ring = _make_ring();
+			p_caller->ring_looked_up = true;
+		}
+		return p_caller->ring;
+	}
+	for (const RingCacheEntry &entry : tl_ring_cache) {
+		if (entry.pool_serial == serial) {
+			return static_cast<TaskRing *>(entry.ring);
+		}
+	}
+	// First post of this thread to this pool: take a ring if one is left.
+	// The thread stays the ring's only writer for the pool's life.
+	TaskRing *ring = nullptr;
+	if (external_ring_count.fetch_add(1, std::memory_order_relaxed) < MAX_EXTERNAL_RINGS) {
+		ring = _make_ring();
+	}
+	RingCacheEntry &entry = tl_ring_cache[tl_ring_cache_next];
+	tl_ring_cache_next = (tl_ring_cache_next + 1) % RING_CACHE_SIZE;
+	entry.pool_serial = serial;
+	entry.ring = ring;
+	return ring;
+}
+
+WorkerThreadPool::Task *WorkerThreadPool::_take_from_rings(PoolThread *p_caller) {
+	// Its own ring first (work it posted itself is likely still in its
+	// cache), then every ring in the list.
+	TaskRing *own = p_caller != nullptr ? p_caller->ring : nullptr;
+	if (own != nullptr) {
+		if (Task *task = own->pop()) {
+			return task;
+		}
+	}
+	uint32_t count = ring_count.load(std::memory_order_acquire);
+	if (count > MAX_RINGS) {
+		count = MAX_RINGS;
+	}
+	for (uint32_t i = 0; i < count; i++) {
+		TaskRing *ring = rings[i].load(std::memory_order_acquire);
+		if (ring != nullptr && ring != own) {
+			if (Task *task = ring->pop()) {
+				return task;
+			}
+		}
+	}
+	return nullptr;
+}
+
+bool WorkerThreadPool::_has_runnable() const {
+	if (queued.load(std::memory_order_seq_cst) > 0) {
+		return true;
+	}
+	uint32_t count = ring_count.load(std::memory_order_acquire);
+	if (count > MAX_RINGS) {
+		count = MAX_RINGS;
+	}
+	for (uint32_t i = 0; i < count; i++) {
+		const TaskRing *ring = rings[i].load(std::memory_order_acquire);
+		if (ring != nullptr && !ring->is_empty()) {
+			return true;
+		}
+	}
+	return false;
+}
+
+WorkerThreadPool::Task *WorkerThreadPool::_take_runnable(PoolThread *p_caller, bool p_pump_allowed,
+		bool &r_pump_blocked) {
+	// Rings first: they never hold pump tasks, and taking from them needs
+	// no claim. The shared queue is raced for on its counter, not on its
+	// lock: only the winner of a claim takes the lock, and finds a task
+	// there (the count is raised only after the push).
+	if (Task *task = _take_from_rings(p_caller)) {
+		return task;
+	}
+	if (!_claim_runnable()) {
+		return nullptr;
+	}
+	ShortLockGuard guard(queue_lock);
+	Task *front = task_queue.first;
+	if (front->is_pump && !p_pump_allowed) {
+		// A pump task needs a thread of its own; never stack two. Idle
+		// threads check the count only under the pool mutex (held by the
+		// callers that pass false) before they sleep, so the claim given
+		// back cannot make one miss the task.
+		queued.fetch_add(1, std::memory_order_seq_cst);
+		r_pump_blocked = true;
+		return nullptr;
+	}
+	return task_queue.pop_front();
+}
+
 bool WorkerThreadPool::_claim_runnable() {
 	uint32_t available = queued.load(std::memory_order_relaxed);
 	while (available > 0) {
@@ -333,36 +486,38 @@ bool WorkerThreadPool::_claim_runnable() {
 	return false;
 }
 
-WorkerThreadPool::Task *WorkerThreadPool::_pop_runnable() {
-	// Idle threads race for new work on the counter, not on the queue lock:
-	// only the winner of a claim takes the lock, and finds the task there
-	// (the count is raised only after the push).
-	if (!_claim_runnable()) {
-		return nullptr;
-	}
-	ShortLockGuard guard(queue_lock);
-	return task_queue.pop_front();
-}
-
-void WorkerThreadPool::_wake_for_new_work(uint32_t p_count) {
-	// A thread that goes to sleep counts itself in `sleepers` and then reads
-	// `queued`; the poster raised `queued` and then reads `sleepers`. One of
-	// the two sees the other, so work never sits queued while every thread
+void WorkerThreadPool::_wake_for_new_work(const TaskRing *p_ring) {
+	// A thread that goes to sleep counts itself in `sleepers` and then looks
+	// at the shared count and the rings; the poster queued its task and then
+	// reads `sleepers` (both sides with a full fence in between). One of the
+	// two sees the other, so work never sits queued while every thread
 	// sleeps, and while no thread sleeps the pool mutex is not touched.
 	if (sleepers.load(std::memory_order_seq_cst) == 0) {
 		return;
 	}
-	// A spinning thread leaves its spin only to take work or, after it has
-	// stopped counting itself here, to sleep, which it does only after it
-	// has seen `queued` empty: so while queued work does not outnumber the
-	// spinners, they take it and nobody needs waking. More work than
-	// spinners wakes a sleeper, so longer tasks still spread over the pool.
+	// A spinning thread stops counting itself here only once it has taken a
+	// task (the last one to stop then wakes a sleeper if work is left) or
+	// to sleep, which it does only after it has seen the queues empty: so
+	// while queued work does not outnumber the spinners, they take it and
+	// nobody needs waking. More work than spinners wakes a sleeper, so
+	// longer tasks still spread over the pool.
 	const uint32_t spinning = spinners.load(std::memory_order_seq_cst);
-	if (spinning > 0 && queued.load(std::memory_order_relaxed) <= spinning) {
+	if (spinning > 0) {
+		const uint64_t waiting = p_ring != nullptr ? p_ring->size() : queued.load(std::memory_order_relaxed);
+		if (waiting <= spinning) {
+			return;
+		}
+	}
+	MutexLock lock(task_mutex);
+	_wake_threads(_caller_thread(), 1, 0);
+}
+
+void WorkerThreadPool::_wake_sleeper(PoolThread *p_current) {
+	if (sleepers.load(std::memory_order_seq_cst) == 0) {
 		return;
 	}
 	MutexLock lock(task_mutex);
-	_wake_threads(_caller_thread(), p_count, 0);
+	_wake_threads(p_current, 1, 0);
 }
 
 void WorkerThreadPool::_post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority,
@@ -485,21 +640,49 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 		Thread::set_name(name);
 	}
 	WorkerThreadPool *pool = record->pool;
+	// Counted in `spinners` from the start of its spin until it takes a
+	// task or gives up to sleep: a spinner that saw work and lost the race
+	// for it keeps counting, so posters do not wake a sleeper just because
+	// the spinners are between looking and taking.
+	bool spinning = false;
 	while (true) {
 		if (pool->stage.load(std::memory_order_acquire) != STAGE_RUNNING) {
+			if (spinning) {
+				pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
+				spinning = false;
+			}
 			MutexLock lock(pool->task_mutex);
 			if (!pool->_apply_stage_rule(record, lock)) {
 				return;
 			}
 		}
-		if (Task *task = pool->_pop_runnable()) {
+		bool pump_blocked = false;
+		if (Task *task = pool->_take_runnable(record, true, pump_blocked)) {
+			if (spinning) {
+				spinning = false;
+				// Posters count on the spinners for queued work they did
+				// not wake anyone for. The last spinner to stop hands that
+				// on: it wakes a sleeper if work is still queued (after the
+				// full barrier of the decrement, against the poster's fence
+				// before it read the count).
+				if (pool->spinners.fetch_sub(1, std::memory_order_seq_cst) == 1 && pool->_has_runnable()) {
+					pool->_wake_sleeper(record);
+				}
+			}
 			pool->_run_task(record, task);
 			continue;
 		}
-		if (pool->spinners.fetch_add(1, std::memory_order_seq_cst) < MAX_IDLE_SPINNERS) {
+		if (!spinning) {
+			if (pool->spinners.fetch_add(1, std::memory_order_seq_cst) < MAX_IDLE_SPINNERS) {
+				spinning = true;
+			} else {
+				pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
+			}
+		}
+		if (spinning) {
 			bool work_seen = false;
 			for (uint32_t i = 0; i < IDLE_SPIN_CHECKS; i++) {
-				if (pool->queued.load(std::memory_order_relaxed) > 0) {
+				if (pool->_has_runnable()) {
 					work_seen = true;
 					break;
 				}
@@ -507,12 +690,13 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 				__builtin_ia32_pause();
 #endif
 			}
-			pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
 			if (work_seen) {
 				continue;
 			}
-		} else {
+			// Going to sleep: it looks at the queues once more on the way
+			// (below), so work posted while it was counted is not missed.
 			pool->spinners.fetch_sub(1, std::memory_order_seq_cst);
+			spinning = false;
 		}
 
 		MutexLock lock(pool->task_mutex);
@@ -522,7 +706,8 @@ void WorkerThreadPool::_worker_main(void *p_thread) {
 		record->signaled = false;
 		record->sleeping = true;
 		pool->sleepers.fetch_add(1, std::memory_order_seq_cst);
-		if (pool->queued.load(std::memory_order_seq_cst) == 0) {
+		std::atomic_thread_fence(std::memory_order_seq_cst);
+		if (!pool->_has_runnable()) {
 			record->wake.wait(lock);
 		}
 		if (!record->signaled) {
@@ -538,7 +723,7 @@ bool WorkerThreadPool::_apply_stage_rule(PoolThread *p_thread, MutexLock<BinaryM
 		case STAGE_RUNNING:
 			return true;
 		case STAGE_LANGUAGES_DRAINING:
-			if (!p_thread->languages_idle && queued.load() == 0 && low_priority_queue.is_empty()) {
+			if (!p_thread->languages_idle && !_has_runnable() && low_priority_queue.is_empty()) {
 				p_thread->languages_idle = true;
 				stage_counter++;
 				control_cond.notify_all();
@@ -623,12 +808,30 @@ bool WorkerThreadPool::_run_task_body(Task *p_task) {
 }
 
 void WorkerThreadPool::_complete_task(Task *p_task) {
+	p_task->running_thread.store(-1);
+	// Whatever the callable holds goes now, whoever releases the record.
+	p_task->callable = Callable();
+	TaskShard &shard = _shard_of(p_task->id);
+	if ((p_task->finish_state.fetch_or(FINISH_DONE, std::memory_order_acq_rel) & FINISH_WAITED) == 0) {
+		// Nobody waits, and a later waiter will see the task done: retire
+		// the record without touching the shard's lock, table or allocator,
+		// which the posting thread is using. The next post to this shard
+		// releases it and keeps only the number (so a later wait or query
+		// still answers "completed").
+		p_task->completed.store(true, std::memory_order_release);
+		Task *head = shard.retired.load(std::memory_order_relaxed);
+		do {
+			p_task->retired_next = head;
+		} while (!shard.retired.compare_exchange_weak(head, p_task, std::memory_order_release,
+				std::memory_order_relaxed));
+		return;
+	}
 	bool wake_pool_waiters;
 	{
-		TaskShard &shard = _shard_of(p_task->id);
+		// Set under the lock: a waiter that sees it may free the record as
+		// soon as it gets the lock.
 		ShortLockGuard guard(shard.lock);
 		p_task->completed.store(true, std::memory_order_release);
-		p_task->running_thread.store(-1);
 		if (p_task->user_waiters > 0) {
 			p_task->done.post(p_task->user_waiters);
 		}
@@ -755,7 +958,7 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 		if (over) {
 			if (was_signaled) {
 				// Woken for work this thread will not serve now: pass it on.
-				const uint32_t to_process = queued.load() > 0 ? 1 : 0;
+				const uint32_t to_process = _has_runnable() ? 1 : 0;
 				const uint32_t to_promote = (current_low_priority && !low_priority_queue.is_empty()) ? 1 : 0;
 				if (to_process > 0 || to_promote > 0) {
 					p_thread->signaled = true;
@@ -772,20 +975,7 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 
 		Task *next = nullptr;
 		bool pump_blocked = false;
-		if (_claim_runnable()) {
-			ShortLockGuard guard(queue_lock);
-			Task *front = task_queue.first;
-			if (front->is_pump && (p_task == YIELD_WAIT || p_thread->runs_pump_task)) {
-				// A pump task needs a thread of its own; never stack two.
-				// Idle threads check the count only under the pool mutex
-				// (held here) before they sleep, so the claim given back
-				// cannot make one miss the task.
-				queued.fetch_add(1, std::memory_order_seq_cst);
-				pump_blocked = true;
-			} else {
-				next = task_queue.pop_front();
-			}
-		}
+		next = _take_runnable(p_thread, !(p_task == YIELD_WAIT || p_thread->runs_pump_task), pump_blocked);
 		if (next != nullptr) {
 			lock.temp_unlock();
 			_run_task(p_thread, next);
@@ -805,7 +995,8 @@ void WorkerThreadPool::_wait_and_help(PoolThread *p_thread, Task *p_task, Group 
 		p_thread->awaited_group = p_group;
 		p_thread->sleeping = true;
 		sleepers.fetch_add(1, std::memory_order_seq_cst);
-		if (!pump_blocked && queued.load(std::memory_order_seq_cst) > 0) {
+		std::atomic_thread_fence(std::memory_order_seq_cst);
+		if (!pump_blocked && _has_runnable()) {
 			// Work arrived after the look at the queue: take it instead.
 			sleepers.fetch_sub(1, std::memory_order_relaxed);
 			p_thread->sleeping = false;
@@ -867,8 +1058,21 @@ Error WorkerThreadPool::wait_for_task_completion(TaskID p_task_id) {
 		shard.lock.unlock();
 		return OK;
 	}
-	if (task->completed.load()) {
-		if (task->pool_waiters == 0 && task->user_waiters == 0) {
+
+	PoolThread *caller = _caller_thread();
+	// Waiting for an older task (or itself) could close a cycle.
+	if (caller != nullptr && !task->completed.load(std::memory_order_acquire) && caller->current_task != nullptr &&
+			p_task_id <= caller->current_task->id) {
+		shard.lock.unlock();
+		return ERR_BUSY;
+	}
+	const uint8_t finish_state = task->finish_state.fetch_or(FINISH_WAITED, std::memory_order_acq_rel);
+	if ((finish_state & FINISH_DONE) != 0) {
+		if ((finish_state & FINISH_WAITED) == 0) {
+			// Retired unwaited: the shard releases the record; the number
+			// goes now.
+			shard.tasks.erase(p_task_id);
+		} else if (task->pool_waiters == 0 && task->user_waiters == 0) {
 			shard.tasks.erase(p_task_id);
 			_free_task(task);
 		}
@@ -876,13 +1080,7 @@ Error WorkerThreadPool::wait_for_task_completion(TaskID p_task_id) {
 		return OK;
 	}
 
-	PoolThread *caller = _caller_thread();
 	if (caller != nullptr) {
-		// Waiting for an older task (or itself) could close a cycle.
-		if (caller->current_task != nullptr && p_task_id <= caller->current_task->id) {
-			shard.lock.unlock();
-			return ERR_BUSY;
-		}
 		task->pool_waiters++;
 		shard.lock.unlock();
 		_wait_and_help(caller, task, nullptr);
@@ -1043,16 +1241,24 @@ void WorkerThreadPool::finish() {
 			}
 		}
 	}
+	// Rings hold single tasks only; their records go with the number map.
+	for (std::atomic<TaskRing *> &ring : rings) {
+		if (TaskRing *left = ring.load()) {
+			while (left->pop() != nullptr) {
+			}
+		}
+	}
 	queued.store(0);
 	sleepers.store(0);
 	for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
 		TaskShard &shard = shards[i];
 		ShortLockGuard guard(shard.lock);
-		for (const auto &entry : shard.tasks) {
-			if (entry.value != nullptr) {
-				_free_task(entry.value);
+		_release_retired(shard);
+		shard.tasks.for_each_value([this](Task *p_task) {
+			if (p_task != nullptr) {
+				_free_task(p_task);
 			}
-		}
+		});
 		shard.tasks.clear();
 	}
 	for (const auto &entry : groups) {

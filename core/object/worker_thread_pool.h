@@ -7,7 +7,13 @@
 // take indices one at a time). Every task and group gets a number from one
 // counter, so a task never shares its number with a group.
 //
-// Tasks run in posting order from one runnable queue. Low-priority work is
+// Runnable work sits in one shared queue and in per-poster rings: a
+// high-priority single task posted while the pool runs normally goes into a
+// ring owned by the posting thread (each pool thread has one, and a few
+// other posting threads get one each), so a stream of tiny tasks from one
+// poster does not fight the threads taking them for one lock. Every other
+// posting goes through the shared queue. Threads looking for work take from
+// the rings and the shared queue, each in posting order. Low-priority work is
 // admitted to that queue only while fewer than a cap of low-priority tasks
 // are running; the rest waits in a second queue and is promoted as admitted
 // low-priority tasks finish, so long background jobs never take every
@@ -21,16 +27,20 @@
 //
 // Locking is split so that posting and running many tiny tasks does not
 // serialise on one lock:
-// - the runnable queue has a short lock of its own;
+// - the shared runnable queue has a short lock of its own; a ring needs no
+//   lock (its owner alone adds, takers race on one counter);
 // - task numbers and single-task records live in shards, each with its own
-//   short lock (a task's shard follows from its number);
+//   short lock (a task's shard follows from its number); a task that
+//   finishes while nobody waits for it hands its record back through a
+//   lock-free list of its shard, so the running threads do not touch the
+//   lock, number table and allocator the posting thread is using;
 // - the pool mutex guards the rest: sleeping threads and their wake-ups,
 //   the low-priority queue and cap, groups, yields and the shut-down stage.
 // High-priority tasks are posted and run without the pool mutex while no
 // thread sleeps. A few idle threads spin briefly on the queue before they
 // sleep (the others sleep at once), and a poster wakes a sleeping thread
-// only when the spinning threads cannot take the queued work at once. Element hand-out inside a group takes no
-// lock.
+// only when the spinning threads cannot take the queued work at once.
+// Element hand-out inside a group takes no lock.
 
 #include "core/error/error_list.h"
 #include "core/object/object.h"
@@ -120,6 +130,7 @@ private:
 	struct Group;
 	struct Task;
 	struct PoolThread;
+	struct TaskRing;
 
 	/// Element allocator of the id maps: records from a paged pool.
 	template <class T, uint32_t PAGE>
@@ -170,7 +181,8 @@ private:
 	static Task *const YIELD_WAIT;
 
 	/// Number of task shards (a power of two).
-	static constexpr uint32_t TASK_SHARD_COUNT = 64;
+	static constexpr uint32_t TASK_SHARD_SHIFT = 6;
+	static constexpr uint32_t TASK_SHARD_COUNT = 1u << TASK_SHARD_SHIFT;
 	struct TaskShard;
 
 	/// Records of the tasks that carry out groups (under the pool mutex).
@@ -186,7 +198,8 @@ private:
 	char pad_before_queued[64];
 	/// Tasks in `task_queue` not yet claimed by a thread: raised after a
 	/// push (under `queue_lock`), lowered by a claim before the pop. Checked
-	/// against `sleepers` so that no wake-up is missed.
+	/// (with the rings) against `sleepers` so that no wake-up is missed.
+	/// Rings are not counted here: their takers race on the ring itself.
 	std::atomic<uint32_t> queued{ 0 };
 	char pad_before_sleepers[64];
 	/// Threads asleep on their `wake` that nobody has signalled yet.
@@ -202,6 +215,24 @@ private:
 
 	/// Task numbers and single-task records (see `TaskShard`).
 	TaskShard *shards = nullptr;
+
+	/// Every ring made so far, owned, in a compact list so that looking for
+	/// work visits only rings that exist. A ring is made on a posting
+	/// thread's first post and kept for the life of the pool (a pool
+	/// thread's ring stays through `finish` and is not reused after a new
+	/// `init`). Threads that find no room left post to the shared queue.
+	static constexpr uint32_t MAX_RINGS = 64;
+	std::atomic<TaskRing *> rings[MAX_RINGS] = {};
+	/// List slots handed out so far (may exceed `MAX_RINGS`, and briefly
+	/// the slots filled).
+	std::atomic<uint32_t> ring_count{ 0 };
+	/// At most this many rings go to posting threads that are not pool
+	/// threads, so such threads cannot take the pool threads' room.
+	static constexpr uint32_t MAX_EXTERNAL_RINGS = 8;
+	std::atomic<uint32_t> external_ring_count{ 0 };
+	/// Tells this pool apart from an earlier one at the same address in
+	/// the threads' ring caches.
+	const uint64_t serial;
 
 	/// Thread records; never moved once threads run (room reserved up front).
 	PoolThread *threads = nullptr;
@@ -220,8 +251,12 @@ private:
 	uint32_t max_low_priority_threads = 0;
 	uint32_t low_priority_threads_used = 0;
 	uint32_t notify_index = 0;
-	/// Shared by tasks and groups.
+	/// Shared by tasks and groups. On a cache line of its own: the posting
+	/// thread takes a number per task, and the fields around it are written
+	/// by the other threads.
+	char pad_before_last_task[64];
 	std::atomic<int64_t> last_task{ 1 };
+	char pad_after_last_task[64];
 	int32_t pump_task_count = 0;
 
 	static inline WorkerThreadPool *singleton = nullptr;
@@ -229,12 +264,18 @@ private:
 	// Work creation and running.
 	TaskShard &_shard_of(TaskID p_id) const;
 	void _free_task(Task *p_task); // shard lock held (single tasks) or pool mutex held (group tasks)
+	void _release_retired(TaskShard &r_shard); // shard lock held
 	void _start_thread(uint32_t p_index); // mutex held or during init
 	void _post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
 	void _push_runnable(Task **p_tasks, uint32_t p_count);
+	TaskRing *_own_ring(PoolThread *p_caller);
+	TaskRing *_make_ring();
+	Task *_take_from_rings(PoolThread *p_caller);
+	bool _has_runnable() const;
+	Task *_take_runnable(PoolThread *p_caller, bool p_pump_allowed, bool &r_pump_blocked);
 	bool _claim_runnable();
-	Task *_pop_runnable();
-	void _wake_for_new_work(uint32_t p_count);
+	void _wake_for_new_work(const TaskRing *p_ring);
+	void _wake_sleeper(PoolThread *p_current);
 	void _signal(PoolThread &r_thread); // mutex held
 	void _wake_threads(PoolThread *p_current, uint32_t p_process_count, uint32_t p_promote_count); // mutex held
 	bool _promote_low_priority(); // mutex held

@@ -3,6 +3,7 @@
 // The worker pool's internal records: tasks, groups and thread records.
 // Only the pool's own source files include this.
 
+#include "core/object/task_number_table.h"
 #include "core/object/worker_thread_pool.h"
 
 /// One unit of work. A single task's waiter counts are guarded by the lock of
@@ -39,6 +40,13 @@ struct WorkerThreadPool::Task {
 	BaseTemplateUserdata *template_userdata = nullptr;
 	/// Index of the pool thread running it; -1 while queued or finished.
 	std::atomic<int32_t> running_thread{ -1 };
+	/// `FINISH_DONE` (set by the thread that ran it) and `FINISH_WAITED`
+	/// (set by a waiter, under the shard lock): whichever comes second sees
+	/// the other, which decides who releases the record (see
+	/// `_complete_task`).
+	std::atomic<uint8_t> finish_state{ 0 };
+	/// Next record in its shard's list of retired records.
+	Task *retired_next = nullptr;
 };
 
 /// One shard of the task numbers: the numbers whose low bits select it, with
@@ -53,9 +61,14 @@ struct WorkerThreadPool::TaskShard {
 	/// Known task numbers. A finished task nobody waited for keeps its
 	/// number here with a null record (the record is released at once), so
 	/// a later wait or query still answers "completed".
-	HashMap<TaskID, Task *, HashMapHasherDefault, HashMapComparatorDefault,
-			PagedElementAllocator<HashMapElement<TaskID, Task *>, 256>>
-			tasks;
+	TaskNumberTable<Task> tasks{ TASK_SHARD_SHIFT };
+	/// Keeps the retired list, which the running threads write, off the
+	/// cache line of the lock and the table, which the posters use.
+	char pad_before_retired[64];
+	/// Records of tasks that finished while nobody waited, pushed without
+	/// the lock by the threads that ran them; whoever next takes the lock
+	/// to add a task releases them (`_release_retired`).
+	std::atomic<Task *> retired{ nullptr };
 };
 
 /// A group task: one function over elements 0..max-1.
@@ -94,6 +107,64 @@ struct WorkerThreadPool::Group {
 	bool forgotten = false;
 };
 
+/// A bounded ring of runnable single tasks with one owner: only the owning
+/// thread adds (at `bottom`), any thread takes (at `top`, by a compare-and-
+/// swap), so adding takes no lock and takers contend only with each other.
+/// Taking is first-in first-out. Positions only grow (64 bits never wrap
+/// in practice), so a stale compare-and-swap cannot succeed.
+struct WorkerThreadPool::TaskRing {
+	static constexpr uint64_t CAPACITY = 8192; // a power of two
+	char pad_before_top[64];
+	/// Next position to take.
+	std::atomic<uint64_t> top{ 0 };
+	char pad_before_bottom[64];
+	/// Next position to fill; written by the owner only.
+	std::atomic<uint64_t> bottom{ 0 };
+	/// The owner's last look at `top` (never ahead of it), so that adding
+	/// reads the takers' cache line only when the ring seems full.
+	uint64_t owner_top = 0;
+	char pad_before_slots[64];
+	std::atomic<Task *> slots[CAPACITY] = {};
+
+	/// Owner only. False when full (the caller queues elsewhere).
+	bool push(Task *p_task) {
+		const uint64_t b = bottom.load(std::memory_order_relaxed);
+		if (b - owner_top >= CAPACITY) {
+			owner_top = top.load(std::memory_order_acquire);
+			if (b - owner_top >= CAPACITY) {
+				return false;
+			}
+		}
+		slots[b & (CAPACITY - 1)].store(p_task, std::memory_order_relaxed);
+		bottom.store(b + 1, std::memory_order_release);
+		return true;
+	}
+
+	/// Any thread; a snapshot.
+	bool is_empty() const {
+		return top.load(std::memory_order_acquire) >= bottom.load(std::memory_order_acquire);
+	}
+	/// Any thread; a snapshot of the tasks not yet taken.
+	uint64_t size() const {
+		const uint64_t t = top.load(std::memory_order_acquire);
+		const uint64_t b = bottom.load(std::memory_order_acquire);
+		return b > t ? b - t : 0;
+	}
+
+	/// Any thread; null when empty. A slot read before a lost race may
+	/// already hold a newer task: the failed exchange discards it.
+	Task *pop() {
+		uint64_t t = top.load(std::memory_order_acquire);
+		while (t < bottom.load(std::memory_order_acquire)) {
+			Task *task = slots[t & (CAPACITY - 1)].load(std::memory_order_relaxed);
+			if (top.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+				return task;
+			}
+		}
+		return nullptr;
+	}
+};
+
 /// One pool thread. Records never move while threads run. The flags are
 /// under the pool mutex unless noted; `current_task` and `runs_pump_task`
 /// are written only by the thread itself and read by others only while it
@@ -123,6 +194,11 @@ struct WorkerThreadPool::PoolThread {
 	/// Sleeps on this with the pool mutex.
 	ConditionVariable wake;
 	WorkerThreadPool *pool = nullptr;
+	/// The ring this thread posts to, made on its first post (null also
+	/// when the pool had no room left); owned by the pool's ring list.
+	/// Only the thread itself reads it.
+	TaskRing *ring = nullptr;
+	bool ring_looked_up = false;
 
 	/// Asleep inside a wait or a yield (so it can take other work).
 	bool is_waiting() const { return awaited_task != nullptr || awaited_group != nullptr; }

@@ -163,6 +163,45 @@ TEST(WorkerThreadPool, ManyTasksFromManyPostersUnderLoad) {
 	EXPECT_EQ(counter.load(), POSTERS * PER_POSTER);
 }
 
+TEST(WorkerThreadPool, PostingSurvivesAFullRingAndMorePostersThanRings) {
+	// A posting thread's own ring holds a few thousand tasks and only a few
+	// posting threads get one: beyond either, tasks go through the shared
+	// queue. Each task must still run exactly once and be waitable.
+	PoolHandle pool(1);
+	Gate gate;
+	const TaskID blocker = pool->add_native_task(&pass_gate, &gate, true);
+	spin_until([&] { return gate.entered.load() == 1; });
+	std::atomic<int> counter{ 0 };
+	constexpr int MANY = 20000;
+	std::vector<TaskID> ids;
+	for (int i = 0; i < MANY; i++) {
+		ids.push_back(pool->add_native_task(&increment, &counter, true));
+	}
+	constexpr int POSTERS = 12;
+	constexpr int PER_POSTER = 300;
+	std::vector<std::thread> posters;
+	for (int p = 0; p < POSTERS; p++) {
+		posters.emplace_back([&] {
+			std::vector<TaskID> own;
+			for (int i = 0; i < PER_POSTER; i++) {
+				own.push_back(pool->add_native_task(&increment, &counter, true));
+			}
+			for (TaskID id : own) {
+				EXPECT_EQ(pool->wait_for_task_completion(id), OK);
+			}
+		});
+	}
+	gate.release();
+	for (std::thread &poster : posters) {
+		poster.join();
+	}
+	EXPECT_EQ(pool->wait_for_task_completion(blocker), OK);
+	for (TaskID id : ids) {
+		EXPECT_EQ(pool->wait_for_task_completion(id), OK);
+	}
+	EXPECT_EQ(counter.load(), MANY + POSTERS * PER_POSTER);
+}
+
 /// A task that returns only once every task of its round has started.
 struct Rendezvous {
 	std::atomic<int> arrived{ 0 };
