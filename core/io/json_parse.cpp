@@ -18,6 +18,8 @@
 #include "core/variant/variant_traits.h"
 
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -84,6 +86,17 @@ String make_string(const char32_t *p_chars, int64_t p_count) {
 	return result;
 }
 
+/// Makes the nil `r_value` hold a T built straight in its payload from
+/// `p_args` (moved in, or made empty there and filled in place): no
+/// out-of-line constructor and, for handles, no count taken and dropped.
+template <class T, class... Args>
+_FORCE_INLINE_ T &hold(Variant &r_value, Args &&...p_args) {
+	static_assert(VariantTraits<T>::KIND == VariantPayloadKind::IN_PLACE, "Held values live in the payload.");
+	T *held = new (VariantInternal::payload(r_value)._mem) T(std::forward<Args>(p_args)...);
+	VariantInternal::set_type(r_value, VariantTraits<T>::TYPE);
+	return *held;
+}
+
 /// Short texts already made during one parse, by content. Object keys and
 /// small values repeat from record to record; a repeat shares the String
 /// made the first time instead of allocating another (Strings are
@@ -127,6 +140,13 @@ public:
 	/// scanner pushes each string and number token's value here itself; a
 	/// failed read drops what its container gathered.
 	LocalVector<Variant> pending;
+
+	/// Appends `p_value` to `pending`, moved into a new Variant's payload.
+	template <class T>
+	_FORCE_INLINE_ void push_pending(T &&p_value) {
+		pending.push_back(Variant());
+		hold<std::remove_cvref_t<T>>(pending[pending.size() - 1], std::forward<T>(p_value));
+	}
 
 	Error fail(const char *p_message) {
 		message = p_message;
@@ -222,23 +242,29 @@ public:
 	/// Reads a string token and pushes its text onto `pending`; `index` is
 	/// at the opening quote.
 	Error scan_string(Token &r_token) {
-		index++;
-		const int64_t start = index;
-		// Fast path: a run without escapes is copied in one piece.
+		const int64_t start = index + 1;
+		// Fast path: a run without escapes is copied in one piece. The scan
+		// keeps its position in a register and stores it once at the end.
+		const char32_t *at = chars + start;
 		for (;;) {
-			const char32_t c = chars[index];
+			const char32_t c = *at;
+			if (likely(c > '"' && c != '\\')) {
+				at++;
+				continue;
+			}
 			if (c == '"') {
 				r_token.kind = JSON::TOKEN_STRING;
-				const int64_t count = index - start;
+				const int64_t count = int64_t(at - chars) - start;
+				index = start + count + 1;
 				if (count <= TextCache::MAX_LENGTH) {
-					pending.push_back(Variant(texts.get(chars + start, count)));
+					push_pending(String(texts.get(chars + start, count)));
 				} else {
-					pending.push_back(Variant(make_string(chars + start, count)));
+					push_pending(make_string(chars + start, count));
 				}
-				index++;
 				return OK;
 			}
 			if (c == 0) {
+				index = int64_t(at - chars);
 				return fail("Unterminated string");
 			}
 			if (c == '\\') {
@@ -247,8 +273,9 @@ public:
 			if (c == '\n') {
 				line++;
 			}
-			index++;
+			at++;
 		}
+		index = int64_t(at - chars);
 		// The run before the first escape goes in whole, as does each run
 		// between escapes.
 		scratch.resize(uint32_t(index - start));
@@ -279,7 +306,7 @@ public:
 			index++;
 		}
 		r_token.kind = JSON::TOKEN_STRING;
-		pending.push_back(Variant(make_string(scratch.ptr(), int64_t(scratch.size()))));
+		push_pending(make_string(scratch.ptr(), int64_t(scratch.size())));
 		return OK;
 	}
 
@@ -334,7 +361,7 @@ public:
 				double value = 0.0;
 				index += json_read_number(chars + index, value);
 				r_token.kind = JSON::TOKEN_NUMBER;
-				pending.push_back(Variant(value));
+				push_pending(value);
 				return OK;
 			}
 			if (is_ascii_letter(c)) {
@@ -354,19 +381,21 @@ public:
 	/// Replaces the values gathered since `p_base` (key, value, key, value
 	/// ...) with one Dictionary they move into.
 	void close_object(uint32_t p_base) {
-		Dictionary dict;
+		Variant result;
+		Dictionary &dict = hold<Dictionary>(result);
 		const uint32_t end = pending.size();
 		dictionary_reserve(dict, int64_t(end - p_base) / 2);
 		for (uint32_t i = p_base; i < end; i += 2) {
 			dictionary_set_moved(dict, std::move(pending[i]), std::move(pending[i + 1]));
 		}
 		pending.resize(p_base);
-		pending.push_back(Variant(dict));
+		pending.push_back(std::move(result));
 	}
 
 	/// Replaces the values gathered since `p_base` with one Array they move into.
 	void close_array(uint32_t p_base) {
-		Array array;
+		Variant result;
+		Array &array = hold<Array>(result);
 		const uint32_t end = pending.size();
 		if (end > p_base) {
 			array.resize(int64_t(end - p_base));
@@ -377,7 +406,7 @@ public:
 			}
 		}
 		pending.resize(p_base);
-		pending.push_back(Variant(array));
+		pending.push_back(std::move(result));
 	}
 
 	/// Reads an object up to its '}'. On failure what it gathered is dropped.
@@ -506,9 +535,9 @@ public:
 				const char32_t *word = chars + p_token.word_start;
 				const int64_t word_length = p_token.word_length;
 				if (word_is(word, word_length, "true")) {
-					pending.push_back(Variant(true));
+					push_pending(true);
 				} else if (word_is(word, word_length, "false")) {
-					pending.push_back(Variant(false));
+					push_pending(false);
 				} else if (word_is(word, word_length, "null")) {
 					pending.push_back(Variant());
 				} else {
