@@ -399,10 +399,11 @@ public:
 		const uint32_t end = pending.size();
 		if (end > p_base) {
 			array.resize(int64_t(end - p_base));
-			// A new array owns one block: its elements are written in a row.
+			// A new array owns one block of nils: each element is moved over
+			// its nil in a row (a nil owns nothing, so nothing is released).
 			Variant *elements = &array[0];
 			for (uint32_t i = p_base; i < end; i++) {
-				elements[i - p_base] = std::move(pending[i]);
+				new (&elements[i - p_base]) Variant(std::move(pending[i]));
 			}
 		}
 		pending.resize(p_base);
