@@ -276,10 +276,11 @@ public:
 			at++;
 		}
 		index = int64_t(at - chars);
-		// The run before the first escape goes in whole, as does each run
-		// between escapes.
+		// The run before the first escape goes in whole.
 		scratch.resize(uint32_t(index - start));
-		std::memcpy(scratch.ptr(), chars + start, size_t(index - start) * sizeof(char32_t));
+		if (index > start) {
+			std::memcpy(scratch.ptr(), chars + start, size_t(index - start) * sizeof(char32_t));
+		}
 		for (;;) {
 			const char32_t c = chars[index];
 			if (c == '"') {

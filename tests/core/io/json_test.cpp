@@ -80,6 +80,8 @@ const ParseCase parse_cases[] = {
 	{ "null", "null" },
 	{ "\"\"", "\"\"" },
 	{ "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"", "\"a\\\"b\\\\c/d\\b\\f\\n\\r\\t\"" },
+	// An escape first, with nothing before it to copy.
+	{ "\"\\t\"", "\"\\t\"" },
 	{ "\"\\u00e9\\u20AC\"", "\"\xC3\xA9\xE2\x82\xAC\"" },
 	{ "\"\\ud83d\\ude00\"", "\"\xF0\x9F\x98\x80\"" },
 	// Raw control characters are allowed inside strings.
