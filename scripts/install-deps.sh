@@ -9,6 +9,8 @@ PACKAGES=(
 	build-essential g++ cmake ninja-build ccache pkg-config git python3
 	# Libraries of the core.
 	libmbedtls-dev libpolyclipping-dev zlib1g-dev libzstd-dev libbrotli-dev libpng-dev libminizip-dev
+	# The engine allocator's fast path (optional: without it the C allocator serves).
+	libmimalloc-dev
 	# Tests, benchmarks and fuzzing.
 	libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
 	# Test oracles (header-only).

@@ -3,9 +3,11 @@
 // The engine allocator.
 //
 // Every allocation of engine code goes through `Memory`. The plain form is
-// exactly the C library's block; the padded form puts a 16-byte header in
-// front of the block (requested size, then an element count used by
-// `memnew_arr`). Nothing is counted, so allocating costs no atomic.
+// exactly a block of the general allocator behind it (mimalloc when the
+// build enables it, else the C library: so never hand an engine block to
+// `free`, nor a `malloc` block to `free_static`); the padded form puts a
+// 16-byte header in front of the block (requested size, then an element
+// count used by `memnew_arr`). Nothing is counted, so allocating costs no atomic.
 // All functions are safe to call from any thread.
 
 #include "core/error/error_macros.h"
