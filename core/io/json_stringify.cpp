@@ -1,13 +1,17 @@
 // The JSON writer: renders a Variant as JSON text that the reader accepts.
 //
-// Output is written straight into the block of the String that is returned:
-// the block grows by doubling and is trimmed once at the end, so the text is
-// never copied from a separate buffer.
+// Output is written into a chain of blocks that never move (each twice the
+// last, up to a cap) and copied once, at its exact size, into the String that
+// is returned. Growing one block by doubling instead copies the text again at
+// every step and touches fresh memory about twice its size; the capped blocks
+// are the same sizes from call to call, so the allocator hands them back
+// without new pages.
 
 #include "core/io/json.h"
 
 #include "core/error/error_macros.h"
 #include "core/io/json_number.h"
+#include "core/os/memory.h"
 #include "core/templates/local_vector.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
@@ -46,9 +50,20 @@ struct KeyLess {
 
 class Writer {
 public:
-	/// The result under construction; its first `used` characters are the
-	/// text so far, the rest up to `capacity` is room not yet written.
-	String text;
+	/// Smallest and largest block, in characters.
+	static constexpr int64_t FIRST_BLOCK = 256;
+	static constexpr int64_t BLOCK_CAP = int64_t(1) << 18;
+
+	/// A block written to the end (its unused tail is skipped).
+	struct FilledBlock {
+		char32_t *chars;
+		int64_t count;
+	};
+	/// Blocks already full, in order, and the characters they hold in all.
+	LocalVector<FilledBlock> filled;
+	int64_t filled_count = 0;
+	/// The block being written: its first `used` characters are written,
+	/// the rest up to `capacity` is room.
 	char32_t *buffer = nullptr;
 	int64_t used = 0;
 	int64_t capacity = 0;
@@ -57,34 +72,61 @@ public:
 	bool sort_keys = true;
 	HashSet<const void *> visited;
 
-	/// Room for `p_count` more characters; the pointer is valid until the next call.
+	Writer() = default;
+	Writer(const Writer &) = delete;
+	Writer &operator=(const Writer &) = delete;
+	~Writer() { release_blocks(); }
+
+	/// Room for `p_count` more characters in a row; the pointer is valid
+	/// until the next call.
 	_FORCE_INLINE_ char32_t *room(int64_t p_count) {
 		if (unlikely(used + p_count > capacity)) {
-			grow(used + p_count);
+			next_block(p_count);
 		}
 		return buffer + used;
 	}
-	void grow(int64_t p_needed) {
-		int64_t new_capacity = capacity < 256 ? 256 : capacity * 2;
-		while (new_capacity < p_needed) {
-			new_capacity *= 2;
+	/// Closes the current block and opens one with room for `p_count`.
+	void next_block(int64_t p_count) {
+		if (buffer != nullptr) {
+			filled.push_back({ buffer, used });
+			filled_count += used;
 		}
-		// Whole powers of two: the String's block is sized that way anyway.
-		CRASH_COND_MSG(text.resize(String::Size(new_capacity)) != OK, "Out of memory writing JSON.");
-		buffer = text.ptrw();
-		capacity = new_capacity;
+		int64_t size = capacity < FIRST_BLOCK ? FIRST_BLOCK : std::min(capacity * 2, BLOCK_CAP);
+		size = std::max(size, p_count);
+		buffer = static_cast<char32_t *>(Memory::alloc_static(size_t(size) * sizeof(char32_t)));
+		CRASH_COND_MSG(buffer == nullptr, "Out of memory writing JSON.");
+		used = 0;
+		capacity = size;
 	}
-	/// The finished text, terminated and trimmed; the writer is left empty.
-	String finish() {
-		if (used == 0) {
-			return String();
+	void release_blocks() {
+		for (const FilledBlock &block : filled) {
+			Memory::free_static(block.chars);
 		}
-		room(1)[0] = 0;
-		text.resize(String::Size(used + 1));
+		filled.clear();
+		filled_count = 0;
+		if (buffer != nullptr) {
+			Memory::free_static(buffer);
+		}
 		buffer = nullptr;
 		used = 0;
 		capacity = 0;
-		return std::move(text);
+	}
+	/// The finished text, made at its exact size; the writer is left empty.
+	String finish() {
+		const int64_t total = filled_count + used;
+		String text;
+		if (total > 0) {
+			CRASH_COND_MSG(text.resize(String::Size(total + 1)) != OK, "Out of memory writing JSON.");
+			char32_t *out = text.ptrw();
+			for (const FilledBlock &block : filled) {
+				std::memcpy(out, block.chars, size_t(block.count) * sizeof(char32_t));
+				out += block.count;
+			}
+			std::memcpy(out, buffer, size_t(used) * sizeof(char32_t));
+			out[used] = 0;
+		}
+		release_blocks();
+		return text;
 	}
 
 	_FORCE_INLINE_ void put(char32_t p_c) {

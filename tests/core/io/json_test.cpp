@@ -419,4 +419,31 @@ TEST(JSONStringify, RoundTripOfParsedDocument) {
 	EXPECT_EQ(JSON::stringify(json->get_data(), "", false), text);
 }
 
+TEST(JSONStringify, LongTextsComeOutWhole) {
+	// The writer's output spans many blocks, and one string is longer than
+	// any block: the text must come out whole and in order, and read back.
+	String long_text;
+	long_text.resize(300001);
+	char32_t *chars = long_text.ptrw();
+	for (int i = 0; i < 300000; i++) {
+		chars[i] = char32_t('a' + i % 26);
+	}
+	chars[300000] = 0;
+	Array list;
+	for (int i = 0; i < 20000; i++) {
+		list.push_back(i);
+	}
+	list.push_back(long_text);
+	list.push_back("end");
+	const String written = JSON::stringify(list, "", false);
+	EXPECT_TRUE(written.begins_with("[0,1,2,"));
+	EXPECT_TRUE(written.ends_with(",\"end\"]"));
+	Ref<JSON> json = make_json();
+	ASSERT_EQ(json->parse(written), OK);
+	const Array read = json->get_data();
+	ASSERT_EQ(read.size(), list.size());
+	EXPECT_EQ(double(read[19999]), 19999.0);
+	EXPECT_EQ(String(read[20000]), long_text);
+}
+
 } // namespace
