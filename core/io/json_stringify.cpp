@@ -48,6 +48,42 @@ struct KeyLess {
 	}
 };
 
+/// The containers being written, outermost first: one met again while it is
+/// open contains itself. Paths are short in practice, so the outer few are
+/// compared directly (cheaper than hashing every container on the way in and
+/// out); the deeper ones are also kept in a set, so that a deep path does not
+/// cost its length at every level.
+class OpenPath {
+	static constexpr uint32_t SCANNED = 32;
+	LocalVector<const void *> path;
+	HashSet<const void *> deep;
+
+public:
+	bool has(const void *p_id) const {
+		const uint32_t scanned = path.size() < SCANNED ? path.size() : SCANNED;
+		for (uint32_t i = 0; i < scanned; i++) {
+			if (path[i] == p_id) {
+				return true;
+			}
+		}
+		return path.size() > SCANNED && deep.has(p_id);
+	}
+	void push(const void *p_id) {
+		if (path.size() >= SCANNED) {
+			deep.insert(p_id);
+		}
+		path.push_back(p_id);
+	}
+	/// Closes the innermost container.
+	void pop() {
+		const uint32_t last = path.size() - 1;
+		if (last >= SCANNED) {
+			deep.erase(path[last]);
+		}
+		path.resize(last);
+	}
+};
+
 class Writer {
 public:
 	/// Smallest and largest block, in characters.
@@ -70,7 +106,7 @@ public:
 	const char32_t *indent = nullptr;
 	int64_t indent_length = 0;
 	bool sort_keys = true;
-	HashSet<const void *> visited;
+	OpenPath open;
 
 	Writer() = default;
 	Writer(const Writer &) = delete;
@@ -238,11 +274,11 @@ public:
 	/// Marks a container open; false (with a report) when it already is,
 	/// that is, when it contains itself.
 	bool enter(const void *p_id, const char *p_placeholder) {
-		if (visited.has(p_id)) {
+		if (open.has(p_id)) {
 			put_ascii(p_placeholder);
 			ERR_FAIL_V_MSG(false, "Converting circular structure to JSON.");
 		}
-		visited.insert(p_id);
+		open.push(p_id);
 		return true;
 	}
 
@@ -301,7 +337,7 @@ public:
 			put_indent(p_level);
 			put(']');
 		}
-		visited.erase(p_array.id());
+		open.pop();
 	}
 
 	void put_dictionary(const Dictionary &p_dict, int p_level) {
@@ -326,7 +362,7 @@ public:
 		line_end();
 		put_indent(p_level);
 		put('}');
-		visited.erase(p_dict.id());
+		open.pop();
 	}
 
 	/// One dictionary entry inside a dictionary at `p_level`.

@@ -5,6 +5,7 @@
 #include "core/object/class_db.h"
 #include "core/string/vformat.h"
 
+#include "core/templates/local_vector.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "tests/core/report_capture.h"
@@ -383,6 +384,29 @@ TEST(JSONStringify, CircularStructures) {
 	EXPECT_EQ(capture.count(), 0u);
 	self.clear(); // Break the cycles so the test does not leak.
 	dict.clear();
+}
+
+TEST(JSONStringify, CircularStructuresFoundAtAnyDepth) {
+	// A chain of 60 nested arrays whose innermost also holds the array at
+	// `target` (near the top and deep in the chain), and, beside it, a
+	// container already closed at that depth, which is not circular.
+	ensure_json_class();
+	for (int target : { 0, 5, 40, 58 }) {
+		LocalVector<Array> chain;
+		chain.resize(60);
+		for (int i = 0; i + 1 < 60; i++) {
+			chain[i].push_back(chain[i + 1]);
+		}
+		Array leaf = array_of({ 1 });
+		chain[59].push_back(leaf);
+		chain[59].push_back(leaf);
+		chain[59].push_back(chain[target]);
+		ReportCapture capture;
+		const std::string written = utf8(JSON::stringify(chain[0], "", false));
+		EXPECT_NE(written.find("[[1],[1],\"[...]\"]"), std::string::npos) << target;
+		EXPECT_EQ(capture.errors.size(), 1u) << target;
+		chain[59].clear(); // Break the cycle so the test does not leak.
+	}
 }
 
 TEST(JSONStringify, DepthLimitStaysParseable) {
