@@ -17,6 +17,7 @@
 #include "core/variant/container_type_validate.h"
 #include "core/variant/dictionary_build.h"
 
+#include <cstring>
 #include <type_traits>
 
 using namespace marshalls_format;
@@ -44,12 +45,24 @@ struct TextCache {
 	static constexpr int64_t MAX_BYTES = 32;
 	String slots[SLOTS];
 
+	/// Mixes eight bytes at a time (a byte-at-a-time hash is one serial
+	/// multiply per byte); the tail is packed into one word first.
 	static _FORCE_INLINE_ uint32_t slot_of(const uint8_t *p_bytes, int64_t p_count) {
-		uint32_t hash = 2166136261u; // FNV-1a
-		for (int64_t i = 0; i < p_count; i++) {
-			hash = (hash ^ p_bytes[i]) * 16777619u;
+		constexpr uint64_t MULTIPLIER = 0x9e3779b97f4a7c15ull;
+		uint64_t hash = uint64_t(p_count) * MULTIPLIER;
+		int64_t i = 0;
+		for (; i + 8 <= p_count; i += 8) {
+			uint64_t word;
+			std::memcpy(&word, p_bytes + i, 8);
+			hash = (hash ^ word) * MULTIPLIER;
+			hash ^= hash >> 29;
 		}
-		return (hash ^ (hash >> 16)) & (SLOTS - 1);
+		uint64_t tail = 0;
+		for (int64_t k = 0; i + k < p_count; k++) {
+			tail |= uint64_t(p_bytes[i + k]) << (8 * k);
+		}
+		hash = (hash ^ tail) * MULTIPLIER;
+		return uint32_t(hash >> 58) & (SLOTS - 1);
 	}
 	static _FORCE_INLINE_ bool same(const String &p_text, const uint8_t *p_bytes, int64_t p_count) {
 		if (p_text.length() != p_count) {

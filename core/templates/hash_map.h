@@ -34,6 +34,9 @@ struct HashMapElement {
 	HashMapElement() = default;
 	HashMapElement(const TKey &p_key, const TValue &p_value) :
 			data(p_key, p_value) {}
+	/// Takes the key and the value (for `HashMap::insert_moved`).
+	HashMapElement(TKey &&p_key, TValue &&p_value) :
+			data(std::move(p_key), std::move(p_value)) {}
 };
 
 /// Hash of 0 marks an empty slot in the slot tables of `HashMap` and `HashSet`.
@@ -469,6 +472,38 @@ public:
 	/// table is at its largest capacity and cannot take the entry.
 	Iterator insert(const TKey &p_key, const TValue &p_value, bool p_front_insert = false) {
 		return Iterator(_insert(p_key, p_value, p_front_insert));
+	}
+
+	/// As `insert` at the tail, but takes the key and the value instead of
+	/// copying them: bulk readers that own what they decoded save a copy
+	/// (and, for counted keys, two reference-count updates) per entry. The
+	/// caller's key and value are left in a moved-from state, except when the
+	/// key exists (only the value is taken) or the table cannot grow (nothing
+	/// is taken).
+	Iterator insert_moved(TKey &&p_key, TValue &&p_value) {
+		if (elements == nullptr) {
+			_allocate_arrays(hash_table_size_primes[capacity_index], elements, hashes);
+		}
+		const uint32_t hash = _hash(p_key);
+		uint32_t pos = 0;
+		if (num_elements > 0 && _lookup_pos_unchecked(p_key, hash, pos)) {
+			elements[pos]->data.value = std::move(p_value);
+			return Iterator(elements[pos]);
+		}
+		if (float(num_elements + 1) > MAX_OCCUPANCY * float(hash_table_size_primes[capacity_index])) {
+			ERR_FAIL_COND_V_MSG(capacity_index + 1 == HASH_TABLE_SIZE_MAX, end(), "Hash table maximum capacity reached, aborting insertion.");
+			_resize_and_rehash(capacity_index + 1);
+		}
+		Element *elem = element_alloc.new_allocation(std::move(p_key), std::move(p_value));
+		if (tail_element == nullptr) {
+			head_element = elem;
+		} else {
+			tail_element->next = elem;
+			elem->prev = tail_element;
+		}
+		tail_element = elem;
+		_insert_with_hash(hash, elem);
+		return Iterator(elem);
 	}
 
 	/// Hands the insertion-order list's first and last elements to

@@ -789,12 +789,15 @@ void dictionary_reserve(Dictionary &p_dictionary, int64_t p_count) {
 bool dictionary_set_moved(Dictionary &p_dictionary, Variant &&p_key, Variant &&p_value) {
 	DictionaryPrivate *block = static_cast<DictionaryPrivate *>(const_cast<void *>(p_dictionary.id()));
 	ERR_FAIL_COND_V_MSG(block->read_only, false, "Dictionary is in read-only state.");
-	ERR_FAIL_COND_V(!block->typed_key.validate(p_key, "set"), false);
-	ERR_FAIL_COND_V(!block->typed_value.validate(p_value, "set"), false);
-	// The map copies what it is given: the value goes in as nil and is moved
-	// into place, so only the key is copied.
-	const VariantMap::Iterator entry = block->variant_map.insert(p_key, Variant());
+	// Readers mostly fill untyped dictionaries: skip the rule calls then.
+	if (block->typed_key.type != Variant::NIL) {
+		ERR_FAIL_COND_V(!block->typed_key.validate(p_key, "set"), false);
+	}
+	if (block->typed_value.type != Variant::NIL) {
+		ERR_FAIL_COND_V(!block->typed_value.validate(p_value, "set"), false);
+	}
+	// Both are taken: no copy of the key, no reference-count traffic.
+	const VariantMap::Iterator entry = block->variant_map.insert_moved(std::move(p_key), std::move(p_value));
 	ERR_FAIL_COND_V(entry == block->variant_map.end(), false);
-	entry->value = std::move(p_value);
 	return true;
 }

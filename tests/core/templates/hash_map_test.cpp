@@ -113,6 +113,28 @@ TEST(HashMap, InsertExistingKeyKeepsPositionAndSize) {
 	EXPECT_EQ(map[2], 99);
 }
 
+TEST(HashMap, InsertMovedTakesNewEntriesAndOnlyTheValueOfAnExistingKey) {
+	HashMap<String, String> map;
+	for (int i = 0; i < 40; i++) { // Past two growths.
+		String key = String("key") + String::num_int64(i);
+		String value = String("value") + String::num_int64(i);
+		const auto entry = map.insert_moved(std::move(key), std::move(value));
+		ASSERT_NE(entry, map.end());
+		EXPECT_EQ(entry->key, String("key") + String::num_int64(i));
+		EXPECT_TRUE(key.is_empty()); // Taken, not copied.
+	}
+	String existing("key3");
+	String replacement("new");
+	map.insert_moved(std::move(existing), std::move(replacement));
+	EXPECT_EQ(map.size(), 40u);
+	EXPECT_EQ(map[String("key3")], String("new"));
+	EXPECT_EQ(existing, String("key3")); // The stored key stays; the caller's is untouched.
+	int index = 0;
+	for (const auto &kv : map) {
+		EXPECT_EQ(kv.key, String("key") + String::num_int64(index++));
+	}
+}
+
 TEST(HashMap, BracketOperatorInsertsDefault) {
 	HashMap<int, int> map;
 	EXPECT_EQ(map[5], 0);
