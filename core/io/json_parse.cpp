@@ -1,5 +1,7 @@
 // The JSON reader: a scanner that produces one token at a time from the
-// text's UTF-32 characters, and a recursive value reader over it.
+// text's UTF-32 characters, and a recursive value reader over it. Strings and
+// numbers do not travel in their tokens: the scanner builds each one once,
+// straight onto the stack of pending values where its container collects it.
 //
 // The scanner relies on the U+0000 that terminates every String instead of
 // comparing the index with the length inside a token.
@@ -16,6 +18,8 @@
 #include "core/variant/variant_traits.h"
 
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -34,8 +38,6 @@ const char *const token_names[JSON::TOKEN_MAX] = {
 
 struct Token {
 	JSON::TokenKind kind = JSON::TOKEN_EOF;
-	/// The text of a string token, the number of a number token.
-	Variant value;
 	/// Where an identifier's letters are in the text: a word is judged in
 	/// place, with no String made for it.
 	int64_t word_start = 0;
@@ -84,6 +86,17 @@ String make_string(const char32_t *p_chars, int64_t p_count) {
 	return result;
 }
 
+/// Makes the nil `r_value` hold a T built straight in its payload from
+/// `p_args` (moved in, or made empty there and filled in place): no
+/// out-of-line constructor and, for handles, no count taken and dropped.
+template <class T, class... Args>
+_FORCE_INLINE_ T &hold(Variant &r_value, Args &&...p_args) {
+	static_assert(VariantTraits<T>::KIND == VariantPayloadKind::IN_PLACE, "Held values live in the payload.");
+	T *held = new (VariantInternal::payload(r_value)._mem) T(std::forward<Args>(p_args)...);
+	VariantInternal::set_type(r_value, VariantTraits<T>::TYPE);
+	return *held;
+}
+
 /// Short texts already made during one parse, by content. Object keys and
 /// small values repeat from record to record; a repeat shares the String
 /// made the first time instead of allocating another (Strings are
@@ -123,8 +136,17 @@ public:
 	LocalVector<char32_t> scratch;
 	/// Values of the containers being read, innermost last: a container's
 	/// elements (or key, value pairs) gather here and move into it at its
-	/// close, sized once, with no copies and no step-by-step growth.
+	/// close, sized once, with no copies and no step-by-step growth. The
+	/// scanner pushes each string and number token's value here itself; a
+	/// failed read drops what its container gathered.
 	LocalVector<Variant> pending;
+
+	/// Appends `p_value` to `pending`, moved into a new Variant's payload.
+	template <class T>
+	_FORCE_INLINE_ void push_pending(T &&p_value) {
+		pending.push_back(Variant());
+		hold<std::remove_cvref_t<T>>(pending[pending.size() - 1], std::forward<T>(p_value));
+	}
 
 	Error fail(const char *p_message) {
 		message = p_message;
@@ -217,25 +239,32 @@ public:
 		return OK;
 	}
 
-	/// Reads a string token; `index` is at the opening quote.
+	/// Reads a string token and pushes its text onto `pending`; `index` is
+	/// at the opening quote.
 	Error scan_string(Token &r_token) {
-		index++;
-		const int64_t start = index;
-		// Fast path: a run without escapes is copied in one piece.
+		const int64_t start = index + 1;
+		// Fast path: a run without escapes is copied in one piece. The scan
+		// keeps its position in a register and stores it once at the end.
+		const char32_t *at = chars + start;
 		for (;;) {
-			const char32_t c = chars[index];
+			const char32_t c = *at;
+			if (likely(c > '"' && c != '\\')) {
+				at++;
+				continue;
+			}
 			if (c == '"') {
 				r_token.kind = JSON::TOKEN_STRING;
-				const int64_t count = index - start;
+				const int64_t count = int64_t(at - chars) - start;
+				index = start + count + 1;
 				if (count <= TextCache::MAX_LENGTH) {
-					r_token.value = texts.get(chars + start, count);
+					push_pending(String(texts.get(chars + start, count)));
 				} else {
-					r_token.value = make_string(chars + start, count);
+					push_pending(make_string(chars + start, count));
 				}
-				index++;
 				return OK;
 			}
 			if (c == 0) {
+				index = int64_t(at - chars);
 				return fail("Unterminated string");
 			}
 			if (c == '\\') {
@@ -244,11 +273,13 @@ public:
 			if (c == '\n') {
 				line++;
 			}
-			index++;
+			at++;
 		}
-		scratch.clear();
-		for (int64_t i = start; i < index; i++) {
-			scratch.push_back(chars[i]);
+		index = int64_t(at - chars);
+		// The run before the first escape goes in whole.
+		scratch.resize(uint32_t(index - start));
+		if (index > start) {
+			std::memcpy(scratch.ptr(), chars + start, size_t(index - start) * sizeof(char32_t));
 		}
 		for (;;) {
 			const char32_t c = chars[index];
@@ -276,7 +307,7 @@ public:
 			index++;
 		}
 		r_token.kind = JSON::TOKEN_STRING;
-		r_token.value = make_string(scratch.ptr(), int64_t(scratch.size()));
+		push_pending(make_string(scratch.ptr(), int64_t(scratch.size())));
 		return OK;
 	}
 
@@ -289,7 +320,6 @@ public:
 			switch (c) {
 				case 0:
 					r_token.kind = JSON::TOKEN_EOF;
-					r_token.value = Variant();
 					return OK;
 				case '\n':
 					line++;
@@ -332,7 +362,7 @@ public:
 				double value = 0.0;
 				index += json_read_number(chars + index, value);
 				r_token.kind = JSON::TOKEN_NUMBER;
-				r_token.value = value;
+				push_pending(value);
 				return OK;
 			}
 			if (is_ascii_letter(c)) {
@@ -349,53 +379,58 @@ public:
 		}
 	}
 
-	/// Moves the values gathered since `p_base` (key, value, key, value ...)
-	/// into a new Dictionary.
-	void take_pending_entries(uint32_t p_base, Variant &r_value) {
-		Dictionary dict;
+	/// Replaces the values gathered since `p_base` (key, value, key, value
+	/// ...) with one Dictionary they move into.
+	void close_object(uint32_t p_base) {
+		Variant result;
+		Dictionary &dict = hold<Dictionary>(result);
 		const uint32_t end = pending.size();
 		dictionary_reserve(dict, int64_t(end - p_base) / 2);
 		for (uint32_t i = p_base; i < end; i += 2) {
 			dictionary_set_moved(dict, std::move(pending[i]), std::move(pending[i + 1]));
 		}
 		pending.resize(p_base);
-		r_value = std::move(dict);
+		pending.push_back(std::move(result));
 	}
 
-	/// Moves the values gathered since `p_base` into a new Array.
-	void take_pending_elements(uint32_t p_base, Variant &r_value) {
-		Array array;
+	/// Replaces the values gathered since `p_base` with one Array they move into.
+	void close_array(uint32_t p_base) {
+		Variant result;
+		Array &array = hold<Array>(result);
 		const uint32_t end = pending.size();
 		if (end > p_base) {
 			array.resize(int64_t(end - p_base));
+			// A new array owns one block of nils: each element is moved over
+			// its nil in a row (a nil owns nothing, so nothing is released).
+			Variant *elements = &array[0];
 			for (uint32_t i = p_base; i < end; i++) {
-				array[int64_t(i - p_base)] = std::move(pending[i]);
+				new (&elements[i - p_base]) Variant(std::move(pending[i]));
 			}
 		}
 		pending.resize(p_base);
-		r_value = std::move(array);
+		pending.push_back(std::move(result));
 	}
 
 	/// Reads an object up to its '}'. On failure what it gathered is dropped.
-	Error read_object(Variant &r_value, int p_depth) {
+	Error read_object(int p_depth) {
 		const uint32_t base = pending.size();
 		const Error err = read_object_entries(p_depth);
 		if (err != OK) {
 			pending.resize(base);
 			return err;
 		}
-		take_pending_entries(base, r_value);
+		close_object(base);
 		return OK;
 	}
 
-	Error read_array(Variant &r_value, int p_depth) {
+	Error read_array(int p_depth) {
 		const uint32_t base = pending.size();
 		const Error err = read_array_elements(p_depth);
 		if (err != OK) {
 			pending.resize(base);
 			return err;
 		}
-		take_pending_elements(base, r_value);
+		close_array(base);
 		return OK;
 	}
 
@@ -423,10 +458,10 @@ public:
 				}
 				continue;
 			}
+			// The key, when it is one, is already on `pending`.
 			if (token.kind != JSON::TOKEN_STRING) {
 				return fail("Expected key");
 			}
-			pending.push_back(std::move(token.value));
 			err = scan(token);
 			if (err != OK) {
 				return err;
@@ -441,14 +476,12 @@ public:
 			if (err != OK) {
 				return err;
 			}
-			// A nested container gathers above the key and is gone from
-			// `pending` again when it returns.
-			Variant value;
-			err = read_value(value, token, p_depth + 1);
+			// A nested container gathers above the key and leaves only
+			// itself on `pending` when it returns.
+			err = read_value(token, p_depth + 1);
 			if (err != OK) {
 				return err;
 			}
-			pending.push_back(std::move(value));
 			need_comma = true;
 			if (index >= length) {
 				return fail("Expected '}'");
@@ -476,12 +509,10 @@ public:
 				}
 				need_comma = false;
 			} else {
-				Variant value;
-				err = read_value(value, token, p_depth + 1);
+				err = read_value(token, p_depth + 1);
 				if (err != OK) {
 					return err;
 				}
-				pending.push_back(std::move(value));
 				need_comma = true;
 			}
 			if (index >= length) {
@@ -490,26 +521,27 @@ public:
 		}
 	}
 
-	/// Builds one value whose first token is `p_token`; writes `r_value` only on success.
-	Error read_value(Variant &r_value, Token &p_token, int p_depth) {
+	/// Completes one value whose first token is `p_token`: on success it is
+	/// the last entry of `pending` (strings and numbers are already there).
+	Error read_value(const Token &p_token, int p_depth) {
 		if (p_depth > JSON::MAX_PARSE_DEPTH) {
 			message = "JSON structure is too deep";
 			return ERR_OUT_OF_MEMORY;
 		}
 		switch (p_token.kind) {
 			case JSON::TOKEN_BRACE_OPEN:
-				return read_object(r_value, p_depth);
+				return read_object(p_depth);
 			case JSON::TOKEN_BRACKET_OPEN:
-				return read_array(r_value, p_depth);
+				return read_array(p_depth);
 			case JSON::TOKEN_IDENTIFIER: {
 				const char32_t *word = chars + p_token.word_start;
 				const int64_t word_length = p_token.word_length;
 				if (word_is(word, word_length, "true")) {
-					r_value = true;
+					push_pending(true);
 				} else if (word_is(word, word_length, "false")) {
-					r_value = false;
+					push_pending(false);
 				} else if (word_is(word, word_length, "null")) {
-					r_value = Variant();
+					pending.push_back(Variant());
 				} else {
 					message = vformat("Expected 'true', 'false', or 'null', got '%s'", make_string(word, word_length));
 					return ERR_PARSE_ERROR;
@@ -518,7 +550,6 @@ public:
 			}
 			case JSON::TOKEN_STRING:
 			case JSON::TOKEN_NUMBER:
-				r_value = std::move(p_token.value);
 				return OK;
 			default:
 				message = vformat("Expected value, got '%s'", String(token_names[p_token.kind]));
@@ -543,10 +574,9 @@ Error JSON::parse(const String &p_text, bool p_keep_source) {
 	Token token;
 	Error err = reader.scan(token);
 	if (err == OK) {
-		Variant value;
-		err = reader.read_value(value, token, 0);
+		err = reader.read_value(token, 0);
 		if (err == OK) {
-			data = value;
+			data = std::move(reader.pending[0]);
 			if (reader.index < reader.length) {
 				const Error tail = reader.scan(token);
 				if (tail != OK || token.kind != TOKEN_EOF) {

@@ -1,13 +1,17 @@
 // The JSON writer: renders a Variant as JSON text that the reader accepts.
 //
-// Output is written straight into the block of the String that is returned:
-// the block grows by doubling and is trimmed once at the end, so the text is
-// never copied from a separate buffer.
+// Output is written into a chain of blocks that never move (each twice the
+// last, up to a cap) and copied once, at its exact size, into the String that
+// is returned. Growing one block by doubling instead copies the text again at
+// every step and touches fresh memory about twice its size; the capped blocks
+// are the same sizes from call to call, so the allocator hands them back
+// without new pages.
 
 #include "core/io/json.h"
 
 #include "core/error/error_macros.h"
 #include "core/io/json_number.h"
+#include "core/os/memory.h"
 #include "core/templates/local_vector.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
@@ -44,47 +48,121 @@ struct KeyLess {
 	}
 };
 
+/// The containers being written, outermost first: one met again while it is
+/// open contains itself. Paths are short in practice, so the outer few are
+/// compared directly (cheaper than hashing every container on the way in and
+/// out); the deeper ones are also kept in a set, so that a deep path does not
+/// cost its length at every level.
+class OpenPath {
+	static constexpr uint32_t SCANNED = 32;
+	LocalVector<const void *> path;
+	HashSet<const void *> deep;
+
+public:
+	bool has(const void *p_id) const {
+		const uint32_t scanned = path.size() < SCANNED ? path.size() : SCANNED;
+		for (uint32_t i = 0; i < scanned; i++) {
+			if (path[i] == p_id) {
+				return true;
+			}
+		}
+		return path.size() > SCANNED && deep.has(p_id);
+	}
+	void push(const void *p_id) {
+		if (path.size() >= SCANNED) {
+			deep.insert(p_id);
+		}
+		path.push_back(p_id);
+	}
+	/// Closes the innermost container.
+	void pop() {
+		const uint32_t last = path.size() - 1;
+		if (last >= SCANNED) {
+			deep.erase(path[last]);
+		}
+		path.resize(last);
+	}
+};
+
 class Writer {
 public:
-	/// The result under construction; its first `used` characters are the
-	/// text so far, the rest up to `capacity` is room not yet written.
-	String text;
+	/// Smallest and largest block, in characters.
+	static constexpr int64_t FIRST_BLOCK = 256;
+	static constexpr int64_t BLOCK_CAP = int64_t(1) << 18;
+
+	/// A block written to the end (its unused tail is skipped).
+	struct FilledBlock {
+		char32_t *chars;
+		int64_t count;
+	};
+	/// Blocks already full, in order, and the characters they hold in all.
+	LocalVector<FilledBlock> filled;
+	int64_t filled_count = 0;
+	/// The block being written: its first `used` characters are written,
+	/// the rest up to `capacity` is room.
 	char32_t *buffer = nullptr;
 	int64_t used = 0;
 	int64_t capacity = 0;
 	const char32_t *indent = nullptr;
 	int64_t indent_length = 0;
 	bool sort_keys = true;
-	HashSet<const void *> visited;
+	OpenPath open;
 
-	/// Room for `p_count` more characters; the pointer is valid until the next call.
+	Writer() = default;
+	Writer(const Writer &) = delete;
+	Writer &operator=(const Writer &) = delete;
+	~Writer() { release_blocks(); }
+
+	/// Room for `p_count` more characters in a row; the pointer is valid
+	/// until the next call.
 	_FORCE_INLINE_ char32_t *room(int64_t p_count) {
 		if (unlikely(used + p_count > capacity)) {
-			grow(used + p_count);
+			next_block(p_count);
 		}
 		return buffer + used;
 	}
-	void grow(int64_t p_needed) {
-		int64_t new_capacity = capacity < 256 ? 256 : capacity * 2;
-		while (new_capacity < p_needed) {
-			new_capacity *= 2;
+	/// Closes the current block and opens one with room for `p_count`.
+	void next_block(int64_t p_count) {
+		if (buffer != nullptr) {
+			filled.push_back({ buffer, used });
+			filled_count += used;
 		}
-		// Whole powers of two: the String's block is sized that way anyway.
-		CRASH_COND_MSG(text.resize(String::Size(new_capacity)) != OK, "Out of memory writing JSON.");
-		buffer = text.ptrw();
-		capacity = new_capacity;
+		int64_t size = capacity < FIRST_BLOCK ? FIRST_BLOCK : std::min(capacity * 2, BLOCK_CAP);
+		size = std::max(size, p_count);
+		buffer = static_cast<char32_t *>(Memory::alloc_static(size_t(size) * sizeof(char32_t)));
+		CRASH_COND_MSG(buffer == nullptr, "Out of memory writing JSON.");
+		used = 0;
+		capacity = size;
 	}
-	/// The finished text, terminated and trimmed; the writer is left empty.
-	String finish() {
-		if (used == 0) {
-			return String();
+	void release_blocks() {
+		for (const FilledBlock &block : filled) {
+			Memory::free_static(block.chars);
 		}
-		room(1)[0] = 0;
-		text.resize(String::Size(used + 1));
+		filled.clear();
+		filled_count = 0;
+		if (buffer != nullptr) {
+			Memory::free_static(buffer);
+		}
 		buffer = nullptr;
 		used = 0;
 		capacity = 0;
-		return std::move(text);
+	}
+	/// The finished text, made at its exact size; the writer is left empty.
+	String finish() {
+		const int64_t total = filled_count + used;
+		String text;
+		if (total > 0) {
+			CRASH_COND_MSG(text.resize(String::Size(total + 1)) != OK, "Out of memory writing JSON.");
+			char32_t *out = text.ptrw();
+			for (const FilledBlock &block : filled) {
+				std::memcpy(out, block.chars, size_t(block.count) * sizeof(char32_t));
+				out += block.count;
+			}
+			std::memcpy(out, buffer, size_t(used) * sizeof(char32_t));
+			out[used] = 0;
+		}
+		release_blocks();
+		return text;
 	}
 
 	_FORCE_INLINE_ void put(char32_t p_c) {
@@ -196,11 +274,11 @@ public:
 	/// Marks a container open; false (with a report) when it already is,
 	/// that is, when it contains itself.
 	bool enter(const void *p_id, const char *p_placeholder) {
-		if (visited.has(p_id)) {
+		if (open.has(p_id)) {
 			put_ascii(p_placeholder);
 			ERR_FAIL_V_MSG(false, "Converting circular structure to JSON.");
 		}
-		visited.insert(p_id);
+		open.push(p_id);
 		return true;
 	}
 
@@ -259,7 +337,7 @@ public:
 			put_indent(p_level);
 			put(']');
 		}
-		visited.erase(p_array.id());
+		open.pop();
 	}
 
 	void put_dictionary(const Dictionary &p_dict, int p_level) {
@@ -284,7 +362,7 @@ public:
 		line_end();
 		put_indent(p_level);
 		put('}');
-		visited.erase(p_dict.id());
+		open.pop();
 	}
 
 	/// One dictionary entry inside a dictionary at `p_level`.

@@ -5,6 +5,7 @@
 #include "core/object/class_db.h"
 #include "core/string/vformat.h"
 
+#include "core/templates/local_vector.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
 #include "tests/core/report_capture.h"
@@ -80,6 +81,8 @@ const ParseCase parse_cases[] = {
 	{ "null", "null" },
 	{ "\"\"", "\"\"" },
 	{ "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"", "\"a\\\"b\\\\c/d\\b\\f\\n\\r\\t\"" },
+	// An escape first, with nothing before it to copy.
+	{ "\"\\t\"", "\"\\t\"" },
 	{ "\"\\u00e9\\u20AC\"", "\"\xC3\xA9\xE2\x82\xAC\"" },
 	{ "\"\\ud83d\\ude00\"", "\"\xF0\x9F\x98\x80\"" },
 	// Raw control characters are allowed inside strings.
@@ -383,6 +386,29 @@ TEST(JSONStringify, CircularStructures) {
 	dict.clear();
 }
 
+TEST(JSONStringify, CircularStructuresFoundAtAnyDepth) {
+	// A chain of 60 nested arrays whose innermost also holds the array at
+	// `target` (near the top and deep in the chain), and, beside it, a
+	// container already closed at that depth, which is not circular.
+	ensure_json_class();
+	for (int target : { 0, 5, 40, 58 }) {
+		LocalVector<Array> chain;
+		chain.resize(60);
+		for (int i = 0; i + 1 < 60; i++) {
+			chain[i].push_back(chain[i + 1]);
+		}
+		Array leaf = array_of({ 1 });
+		chain[59].push_back(leaf);
+		chain[59].push_back(leaf);
+		chain[59].push_back(chain[target]);
+		ReportCapture capture;
+		const std::string written = utf8(JSON::stringify(chain[0], "", false));
+		EXPECT_NE(written.find("[[1],[1],\"[...]\"]"), std::string::npos) << target;
+		EXPECT_EQ(capture.errors.size(), 1u) << target;
+		chain[59].clear(); // Break the cycle so the test does not leak.
+	}
+}
+
 TEST(JSONStringify, DepthLimitStaysParseable) {
 	Ref<JSON> json = make_json();
 	Array outer;
@@ -415,6 +441,33 @@ TEST(JSONStringify, RoundTripOfParsedDocument) {
 	const String pretty = JSON::stringify(json->get_data(), "  ", true);
 	ASSERT_EQ(json->parse(pretty), OK);
 	EXPECT_EQ(JSON::stringify(json->get_data(), "", false), text);
+}
+
+TEST(JSONStringify, LongTextsComeOutWhole) {
+	// The writer's output spans many blocks, and one string is longer than
+	// any block: the text must come out whole and in order, and read back.
+	String long_text;
+	long_text.resize(300001);
+	char32_t *chars = long_text.ptrw();
+	for (int i = 0; i < 300000; i++) {
+		chars[i] = char32_t('a' + i % 26);
+	}
+	chars[300000] = 0;
+	Array list;
+	for (int i = 0; i < 20000; i++) {
+		list.push_back(i);
+	}
+	list.push_back(long_text);
+	list.push_back("end");
+	const String written = JSON::stringify(list, "", false);
+	EXPECT_TRUE(written.begins_with("[0,1,2,"));
+	EXPECT_TRUE(written.ends_with(",\"end\"]"));
+	Ref<JSON> json = make_json();
+	ASSERT_EQ(json->parse(written), OK);
+	const Array read = json->get_data();
+	ASSERT_EQ(read.size(), list.size());
+	EXPECT_EQ(double(read[19999]), 19999.0);
+	EXPECT_EQ(String(read[20000]), long_text);
 }
 
 } // namespace
