@@ -62,6 +62,11 @@ struct WorkerThreadPool::TaskShard {
 	/// number here with a null record (the record is released at once), so
 	/// a later wait or query still answers "completed".
 	TaskNumberTable<Task> tasks{ TASK_SHARD_SHIFT };
+	/// Released records kept constructed and reset (linked through
+	/// `retired_next`), so that posting a task reuses one without building
+	/// its callable, text and semaphore again; usually still in the posting
+	/// thread's cache, too. Returned to `allocator` at shut-down.
+	Task *spare = nullptr;
 	/// Keeps the retired list, which the running threads write, off the
 	/// cache line of the lock and the table, which the posters use.
 	char pad_before_retired[64];
