@@ -285,7 +285,6 @@ void WorkerThreadPool::_free_task(Task *p_task) {
 	p_task->yield_over_pending.store(false, std::memory_order_relaxed);
 	p_task->is_pump = false;
 	p_task->low_priority = false;
-	p_task->queue_next = nullptr;
 	p_task->pool_waiters = 0;
 	p_task->user_waiters = 0;
 	p_task->running_thread.store(-1, std::memory_order_relaxed);
@@ -855,7 +854,9 @@ bool WorkerThreadPool::_run_task_body(Task *p_task) {
 void WorkerThreadPool::_complete_task(Task *p_task) {
 	p_task->running_thread.store(-1);
 	// Whatever the callable holds goes now, whoever releases the record.
-	p_task->callable = Callable();
+	if (!p_task->callable.is_null()) {
+		p_task->callable = Callable();
+	}
 	TaskShard &shard = _shard_of(p_task->id);
 	if ((p_task->finish_state.fetch_or(FINISH_DONE, std::memory_order_acq_rel) & FINISH_WAITED) == 0) {
 		// Nobody waits, and a later waiter will see the task done: retire
