@@ -149,6 +149,7 @@ WorkerThreadPool::~WorkerThreadPool() {
 				}
 			});
 			shard.tasks.clear();
+			_drop_spare_records(shard);
 		}
 		for (const auto &entry : groups) {
 			memdelete(entry.value->template_userdata);
@@ -263,8 +264,40 @@ void WorkerThreadPool::_free_task(Task *p_task) {
 	}
 	// Single tasks delete their template userdata after running; one that
 	// never ran still owns it.
-	memdelete(p_task->template_userdata);
-	_shard_of(p_task->id).allocator.free(p_task);
+	if (p_task->template_userdata != nullptr) {
+		memdelete(p_task->template_userdata);
+		p_task->template_userdata = nullptr;
+	}
+	TaskShard &shard = _shard_of(p_task->id);
+	// Kept for the next post to this shard, reset to the state of a new
+	// record. Its semaphore is back at 0: every blocked waiter took the one
+	// post meant for it before the last one out released the record.
+	if (!p_task->callable.is_null()) {
+		p_task->callable = Callable();
+	}
+	if (!p_task->description.is_empty()) {
+		p_task->description = String();
+	}
+	p_task->id = INVALID_TASK_ID;
+	p_task->native_func = nullptr;
+	p_task->native_userdata = nullptr;
+	p_task->completed.store(false, std::memory_order_relaxed);
+	p_task->yield_over_pending.store(false, std::memory_order_relaxed);
+	p_task->is_pump = false;
+	p_task->low_priority = false;
+	p_task->pool_waiters = 0;
+	p_task->user_waiters = 0;
+	p_task->running_thread.store(-1, std::memory_order_relaxed);
+	p_task->finish_state.store(0, std::memory_order_relaxed);
+	p_task->retired_next = shard.spare;
+	shard.spare = p_task;
+}
+
+void WorkerThreadPool::_drop_spare_records(TaskShard &r_shard) {
+	while (Task *task = r_shard.spare) {
+		r_shard.spare = task->retired_next;
+		r_shard.allocator.free(task);
+	}
 }
 
 void WorkerThreadPool::_release_retired(TaskShard &r_shard) {
@@ -297,13 +330,24 @@ WorkerThreadPool::TaskID WorkerThreadPool::_add_task(const Callable &p_callable,
 		TaskShard &shard = _shard_of(id);
 		ShortLockGuard guard(shard.lock);
 		_release_retired(shard);
-		task = shard.allocator.alloc();
+		task = shard.spare;
+		if (task != nullptr) {
+			shard.spare = task->retired_next;
+			task->retired_next = nullptr;
+		} else {
+			task = shard.allocator.alloc();
+		}
+		// Spare and new records alike hold an empty callable and text.
 		task->id = id;
-		task->callable = p_callable;
+		if (!p_callable.is_null()) {
+			task->callable = p_callable;
+		}
 		task->native_func = p_func;
 		task->native_userdata = p_userdata;
 		task->template_userdata = p_template_userdata;
-		task->description = p_description;
+		if (!p_description.is_empty()) {
+			task->description = p_description;
+		}
 		task->is_pump = p_pump;
 		task->low_priority = !p_high_priority;
 		shard.tasks.insert(id, task);
@@ -810,7 +854,9 @@ bool WorkerThreadPool::_run_task_body(Task *p_task) {
 void WorkerThreadPool::_complete_task(Task *p_task) {
 	p_task->running_thread.store(-1);
 	// Whatever the callable holds goes now, whoever releases the record.
-	p_task->callable = Callable();
+	if (!p_task->callable.is_null()) {
+		p_task->callable = Callable();
+	}
 	TaskShard &shard = _shard_of(p_task->id);
 	if ((p_task->finish_state.fetch_or(FINISH_DONE, std::memory_order_acq_rel) & FINISH_WAITED) == 0) {
 		// Nobody waits, and a later waiter will see the task done: retire
@@ -1260,6 +1306,7 @@ void WorkerThreadPool::finish() {
 			}
 		});
 		shard.tasks.clear();
+		_drop_spare_records(shard);
 	}
 	for (const auto &entry : groups) {
 		memdelete(entry.value->template_userdata);

@@ -10,43 +10,50 @@
 /// its shard; the atomics are read anywhere; the rest is written before the
 /// task is queued and read by the thread that runs it.
 struct WorkerThreadPool::Task {
+	// The fields used for every task come first, together: the posting
+	// thread fills them, the running thread writes a few of them back, and
+	// the posting thread reuses the record, so each move of the record
+	// between threads costs as few cache lines as possible. The rest is
+	// written only when used.
+
 	/// Number; -1 for the tasks that carry out a group.
 	TaskID id = INVALID_TASK_ID;
-	/// Called when neither native function nor template userdata is set.
-	Callable callable;
 	NativeTaskFunc native_func = nullptr;
-	NativeGroupFunc native_group_func = nullptr;
 	void *native_userdata = nullptr;
-	/// For messages only.
-	String description;
-	/// Posted once per blocked non-pool waiter when the task finishes.
-	Semaphore done;
+	/// Owned; shared by all tasks of a group (the group deletes it then).
+	BaseTemplateUserdata *template_userdata = nullptr;
+	/// The group this task works for, or null.
+	Group *group = nullptr;
+	/// Next record in its shard's list of retired (or spare) records.
+	Task *retired_next = nullptr;
+	/// Index of the pool thread running it; -1 while queued or finished.
+	std::atomic<int32_t> running_thread{ -1 };
 	/// Set (under the shard lock) when the task has finished.
 	std::atomic<bool> completed{ false };
 	/// `notify_yield_over` arrived while the task was not running.
 	std::atomic<bool> yield_over_pending{ false };
-	bool is_pump = false;
-	/// Posted without high priority.
-	bool low_priority = false;
-	/// The group this task works for, or null.
-	Group *group = nullptr;
-	/// Next task in the queue this task sits in.
-	Task *queue_next = nullptr;
-	/// Pool threads waiting for it (helping meanwhile).
-	uint32_t pool_waiters = 0;
-	/// Other threads blocked on `done`.
-	uint32_t user_waiters = 0;
-	/// Owned; shared by all tasks of a group (the group deletes it then).
-	BaseTemplateUserdata *template_userdata = nullptr;
-	/// Index of the pool thread running it; -1 while queued or finished.
-	std::atomic<int32_t> running_thread{ -1 };
 	/// `FINISH_DONE` (set by the thread that ran it) and `FINISH_WAITED`
 	/// (set by a waiter, under the shard lock): whichever comes second sees
 	/// the other, which decides who releases the record (see
 	/// `_complete_task`).
 	std::atomic<uint8_t> finish_state{ 0 };
-	/// Next record in its shard's list of retired records.
-	Task *retired_next = nullptr;
+	bool is_pump = false;
+	/// Posted without high priority.
+	bool low_priority = false;
+	/// Pool threads waiting for it (helping meanwhile).
+	uint32_t pool_waiters = 0;
+	/// Other threads blocked on `done`.
+	uint32_t user_waiters = 0;
+
+	/// Called when neither native function nor template userdata is set.
+	Callable callable;
+	/// For messages only.
+	String description;
+	NativeGroupFunc native_group_func = nullptr;
+	/// Next task in the queue this task sits in.
+	Task *queue_next = nullptr;
+	/// Posted once per blocked non-pool waiter when the task finishes.
+	Semaphore done;
 };
 
 /// One shard of the task numbers: the numbers whose low bits select it, with
@@ -62,6 +69,11 @@ struct WorkerThreadPool::TaskShard {
 	/// number here with a null record (the record is released at once), so
 	/// a later wait or query still answers "completed".
 	TaskNumberTable<Task> tasks{ TASK_SHARD_SHIFT };
+	/// Released records kept constructed and reset (linked through
+	/// `retired_next`), so that posting a task reuses one without building
+	/// its callable, text and semaphore again; usually still in the posting
+	/// thread's cache, too. Returned to `allocator` at shut-down.
+	Task *spare = nullptr;
 	/// Keeps the retired list, which the running threads write, off the
 	/// cache line of the lock and the table, which the posters use.
 	char pad_before_retired[64];
