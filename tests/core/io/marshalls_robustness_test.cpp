@@ -207,6 +207,39 @@ TEST_F(MarshallsRobustness, SelfContainingArrayStopsAtTheLimit) {
 	self.clear(); // Break the cycle.
 }
 
+TEST_F(MarshallsRobustness, OnePassFailureLeavesTheArrayAsItWasAndReportsOnce) {
+	Array self;
+	self.push_back(self);
+	const Variant cases[] = { nested_arrays(MARSHALLS_MAX_DEPTH + 1), self };
+	for (const Variant &value : cases) {
+		for (int prefix = 0; prefix < 2; prefix++) {
+			Vector<uint8_t> buffer;
+			if (prefix) {
+				buffer.push_back(7);
+			}
+			// The reports are those of one measuring walk: the failure is
+			// not reported a second time by a writing walk.
+			std::vector<std::string> measured;
+			{
+				ReportCapture capture;
+				int len = 0;
+				EXPECT_EQ(encode_variant(value, nullptr, len), ERR_OUT_OF_MEMORY);
+				measured = capture.errors;
+			}
+			ReportCapture capture;
+			EXPECT_EQ(encode_variant_to(value, buffer), ERR_OUT_OF_MEMORY);
+			EXPECT_EQ(buffer.size(), prefix);
+			if (prefix) {
+				EXPECT_EQ(buffer[0], 7);
+			}
+			ASSERT_FALSE(capture.errors.empty());
+			EXPECT_EQ(capture.errors.front(), "Potential infinite recursion detected. Bailing.");
+			EXPECT_EQ(capture.errors, measured);
+		}
+	}
+	self.clear(); // Break the cycle.
+}
+
 TEST_F(MarshallsRobustness, ByteHelpersAreLittleEndianAtAnyAddress) {
 	uint8_t buf[11] = {};
 	EXPECT_EQ(encode_uint16(0x0102, buf + 1), 2u);
