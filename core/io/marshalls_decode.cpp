@@ -523,32 +523,37 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 			r_value = Signal(id, StringName(name));
 		} break;
 		case Variant::DICTIONARY: {
-			ContainerTypeInfo key_type;
-			ContainerTypeInfo value_type;
-			Error err = read_container_type(r, p_allow_objects, (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK, key_type);
-			if (err != OK) {
-				return err;
-			}
-			err = read_container_type(r, p_allow_objects, (header >> HEADER_VALUE_KIND_SHIFT) & HEADER_KIND_MASK, value_type);
-			if (err != OK) {
-				return err;
+			const uint32_t key_kind = (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK;
+			const uint32_t value_kind = (header >> HEADER_VALUE_KIND_SHIFT) & HEADER_KIND_MASK;
+			// Built in place; a failure below leaves a partial dictionary in
+			// `r_value`, which every caller then discards.
+			Dictionary &dict = emplace_value<Dictionary>(r_value);
+			// Most dictionaries are untyped: no descriptors to read then.
+			if (key_kind != TYPED_KIND_NONE || value_kind != TYPED_KIND_NONE) {
+				ContainerTypeInfo key_type;
+				ContainerTypeInfo value_type;
+				Error err = read_container_type(r, p_allow_objects, key_kind, key_type);
+				if (err != OK) {
+					return err;
+				}
+				err = read_container_type(r, p_allow_objects, value_kind, value_type);
+				if (err != OK) {
+					return err;
+				}
+				if (key_type.type != Variant::NIL || value_type.type != Variant::NIL) {
+					dict.set_typed(key_type, value_type);
+				}
 			}
 			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
 			const int64_t count = r.u32() & COUNT_MASK;
 			// Every entry is a key and a value of at least 4 bytes each.
 			ERR_FAIL_COND_V_MSG(count * 8 > r.left, ERR_INVALID_DATA, "Dictionary entry count is larger than the data.");
-			// Built in place; a failure below leaves a partial dictionary in
-			// `r_value`, which every caller then discards.
-			Dictionary &dict = emplace_value<Dictionary>(r_value);
-			if (key_type.type != Variant::NIL || value_type.type != Variant::NIL) {
-				dict.set_typed(key_type, value_type);
-			}
 			// Sized once; the count is already bounded by the bytes left above.
 			dictionary_reserve(dict, count);
 			for (int64_t i = 0; i < count; i++) {
 				Variant key;
 				Variant value;
-				err = read_nested(r, key, p_allow_objects, p_depth);
+				Error err = read_nested(r, key, p_allow_objects, p_depth);
 				if (err != OK) {
 					return err;
 				}
@@ -560,22 +565,29 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 			}
 		} break;
 		case Variant::ARRAY: {
-			ContainerTypeInfo element_type;
-			Error err = read_container_type(r, p_allow_objects, (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK, element_type);
-			if (err != OK) {
-				return err;
+			const uint32_t element_kind = (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK;
+			// Built in place, as dictionaries are.
+			Array &array = emplace_value<Array>(r_value);
+			bool typed = false;
+			if (element_kind != TYPED_KIND_NONE) {
+				ContainerTypeInfo element_type;
+				const Error err = read_container_type(r, p_allow_objects, element_kind, element_type);
+				if (err != OK) {
+					return err;
+				}
+				if (element_type.type != Variant::NIL) {
+					array.set_typed(uint32_t(element_type.type), element_type.class_name, element_type.script);
+					typed = true;
+				}
 			}
 			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
 			const int64_t count = r.u32() & COUNT_MASK;
 			// Every element is at least its 4-byte header.
 			ERR_FAIL_COND_V_MSG(count * 4 > r.left, ERR_INVALID_DATA, "Array element count is larger than the data.");
-			// Built in place, as dictionaries are.
-			Array &array = emplace_value<Array>(r_value);
-			if (element_type.type != Variant::NIL) {
-				array.set_typed(uint32_t(element_type.type), element_type.class_name, element_type.script);
+			if (typed) {
 				for (int64_t i = 0; i < count; i++) {
 					Variant element;
-					err = read_nested(r, element, p_allow_objects, p_depth);
+					const Error err = read_nested(r, element, p_allow_objects, p_depth);
 					if (err != OK) {
 						return err;
 					}
@@ -585,7 +597,7 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 				// Untyped: decode straight into the slots.
 				array.resize(count);
 				for (int64_t i = 0; i < count; i++) {
-					err = read_nested(r, array[i], p_allow_objects, p_depth);
+					const Error err = read_nested(r, array[i], p_allow_objects, p_depth);
 					if (err != OK) {
 						return err;
 					}

@@ -105,24 +105,42 @@ private:
 	void utf8_block(const String &p_string, bool p_terminated) {
 		const char32_t *chars = p_string.get_data();
 		const int64_t count = p_string.length();
-		// Plain ASCII (the usual case): one byte per code point. Both loops
-		// are branch-free, so the compiler vectorises them.
+		// Plain ASCII (the usual case): one byte per code point. The text is
+		// narrowed into place while it is checked, four code points at a
+		// time, so short texts (most keys) take one cheap pass. A text that
+		// turns out not to be ASCII is written again below from the same
+		// place; its UTF-8 form is longer, so the narrowed bytes never reach
+		// past its block, even in a caller's exactly measured buffer.
+		const int64_t ascii_total = count + (p_terminated ? 1 : 0);
 		char32_t any = 0;
-		for (int64_t i = 0; i < count; i++) {
-			any |= chars[i];
-		}
-		if (any <= 0x7f) {
-			const int64_t total = count + (p_terminated ? 1 : 0);
-			u32(uint32_t(total));
-			if (uint8_t *dst = room(total)) {
-				for (int64_t i = 0; i < count; i++) {
-					dst[i] = uint8_t(chars[i]);
-				}
+		if (uint8_t *block = room(4 + ascii_total + 3)) {
+			uint8_t *out = block + 4;
+			int64_t i = 0;
+			for (; i + 4 <= count; i += 4) {
+				const uint32_t c0 = chars[i];
+				const uint32_t c1 = chars[i + 1];
+				const uint32_t c2 = chars[i + 2];
+				const uint32_t c3 = chars[i + 3];
+				any |= c0 | c1 | c2 | c3;
+				encode_uint32(c0 | (c1 << 8) | (c2 << 16) | (c3 << 24), out + i);
+			}
+			for (; i < count; i++) {
+				any |= chars[i];
+				out[i] = uint8_t(chars[i]);
+			}
+			if (any <= 0x7f) {
+				encode_uint32(uint32_t(ascii_total), block);
 				if (p_terminated) {
-					dst[count] = 0;
+					out[count] = 0;
 				}
 			}
-			length += total;
+		} else {
+			for (int64_t i = 0; i < count; i++) {
+				any |= chars[i];
+			}
+		}
+		if (any <= 0x7f) {
+			length += 4 + ascii_total;
 			pad();
 			return;
 		}
