@@ -78,8 +78,26 @@ struct TextCache {
 		hash *= MULTIPLIER;
 		return p_slots[hash >> (64 - SLOT_BITS)];
 	}
+	/// Compares by whole words as `slot_of` reads them (the texts are short,
+	/// so this beats a call to memcmp).
 	static _FORCE_INLINE_ bool same(const Slot &p_slot, const uint8_t *p_bytes, int64_t p_count) {
-		return p_slot.length == p_count && std::memcmp(p_slot.bytes, p_bytes, size_t(p_count)) == 0;
+		if (p_slot.length != p_count) {
+			return false;
+		}
+		const uint8_t *kept = p_slot.bytes;
+		if (p_count >= 8) {
+			for (int64_t i = 0; i + 8 < p_count; i += 8) {
+				if (decode_uint64(kept + i) != decode_uint64(p_bytes + i)) {
+					return false;
+				}
+			}
+			return decode_uint64(kept + p_count - 8) == decode_uint64(p_bytes + p_count - 8);
+		}
+		if (p_count >= 4) {
+			return decode_uint32(kept) == decode_uint32(p_bytes) && decode_uint32(kept + p_count - 4) == decode_uint32(p_bytes + p_count - 4);
+		}
+		// One to three bytes: these three positions cover them all.
+		return kept[0] == p_bytes[0] && kept[p_count / 2] == p_bytes[p_count / 2] && kept[p_count - 1] == p_bytes[p_count - 1];
 	}
 	static _FORCE_INLINE_ void keep(Slot &r_slot, const uint8_t *p_bytes, int64_t p_count, const String &p_text) {
 		r_slot.length = p_count;

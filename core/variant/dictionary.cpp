@@ -27,6 +27,10 @@ struct DictionaryKeyHasher {
 		if (p_key.get_type() == Variant::INT) {
 			return hash_one_uint64(static_cast<uint64_t>(VariantTraits<int64_t>::get(p_key)));
 		}
+		// Text keys (the usual case) hash as `recursive_hash` would, without its dispatch.
+		if (p_key.get_type() == Variant::STRING) {
+			return VariantTraits<String>::get(p_key).hash();
+		}
 		return p_key.recursive_hash(0);
 	}
 };

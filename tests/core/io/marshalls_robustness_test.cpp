@@ -128,6 +128,29 @@ TEST_F(MarshallsRobustness, ManyRepeatedShortTextsKeepTheirOwnValues) {
 	EXPECT_EQ(String(back["long"]), String("x").repeat(100));
 }
 
+TEST_F(MarshallsRobustness, TextsDifferingInOneByteStayApart) {
+	// Every short length, each text after one that differs from it in a
+	// single byte at each position: a shared text must never stand in for
+	// a near miss.
+	Array texts;
+	for (int length = 1; length <= 40; length++) {
+		const String base = String("a").repeat(length);
+		for (int at = 0; at < length; at++) {
+			String near = base;
+			near.ptrw()[at] = 'b';
+			texts.push_back(base);
+			texts.push_back(near);
+		}
+	}
+	Variant decoded;
+	ASSERT_EQ(decode_bytes(encode_bytes(texts), decoded), OK);
+	const Array back = decoded;
+	ASSERT_EQ(back.size(), texts.size());
+	for (int64_t i = 0; i < texts.size(); i++) {
+		EXPECT_EQ(String(back[i]), String(texts[i])) << i;
+	}
+}
+
 TEST_F(MarshallsRobustness, LenientFormsTheReaderAccepts) {
 	Variant v;
 	// Flag bits that do not apply to a type are ignored.
