@@ -560,12 +560,8 @@ Marshalls::~Marshalls() {
 }
 
 String Marshalls::variant_to_base64(const Variant &p_value, bool p_full_objects) {
-	int length = 0;
-	Error error = encode_variant(p_value, nullptr, length, p_full_objects);
-	ERR_FAIL_COND_V_MSG(error != OK, String(), "Error when trying to encode Variant.");
 	Vector<uint8_t> bytes;
-	bytes.resize(length);
-	error = encode_variant(p_value, bytes.ptrw(), length, p_full_objects);
+	const Error error = encode_variant_to(p_value, bytes, p_full_objects);
 	ERR_FAIL_COND_V_MSG(error != OK, String(), "Error when trying to encode Variant.");
 	return CryptoCore::base64_to_text(bytes.ptr(), bytes.size());
 }

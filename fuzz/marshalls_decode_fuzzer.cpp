@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -85,6 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	std::vector<uint8_t> bytes(static_cast<size_t>(measured));
 	int written = 0;
 	if (encode_variant(value, bytes.data(), written) != OK || written != measured) {
+		abort();
+	}
+	// The one-pass form appends the same bytes after what the array holds.
+	Vector<uint8_t> appended;
+	appended.push_back(0x5A);
+	if (encode_variant_to(value, appended) != OK || appended.size() != int64_t(measured) + 1 || appended[0] != 0x5A ||
+			std::memcmp(appended.ptr() + 1, bytes.data(), size_t(measured)) != 0) {
 		abort();
 	}
 	Variant again;

@@ -11,18 +11,7 @@ bool is_available() {
 }
 
 Error encode(const Variant &p_value, bool p_full_objects, Vector<uint8_t> &r_bytes) {
-	int len = 0;
-	Error err = encode_variant(p_value, nullptr, len, p_full_objects);
-	if (err != OK) {
-		return err;
-	}
-	const int64_t start = r_bytes.size();
-	r_bytes.resize(start + len);
-	err = encode_variant(p_value, r_bytes.ptrw() + start, len, p_full_objects);
-	if (err != OK) {
-		r_bytes.resize(start);
-	}
-	return err;
+	return encode_variant_to(p_value, r_bytes, p_full_objects);
 }
 
 Error decode(const uint8_t *p_bytes, int p_len, bool p_allow_objects, Variant &r_value) {

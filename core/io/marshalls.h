@@ -115,6 +115,13 @@ public:
 /// (an object whose class cannot be instantiated), ERR_BUG.
 Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bool p_full_objects = false, int p_depth = 0);
 
+/// Appends the encoding of `p_value` to `r_buffer` in one walk (the array
+/// grows geometrically as it is written), with the same bytes and the same
+/// errors as measuring then writing with `encode_variant`. On failure the
+/// error is reported once and `r_buffer` is restored to its size before
+/// the call. The appended length is the growth of `r_buffer.size()`.
+Error encode_variant_to(const Variant &p_value, Vector<uint8_t> &r_buffer, bool p_full_objects = false, int p_depth = 0);
+
 /// Decodes one value from the `p_len` bytes at `p_buffer` (any alignment).
 /// On success `r_variant` receives the value and `r_len` (when non-null) the
 /// bytes it occupied; on failure `r_variant` is unchanged. Full objects are

@@ -16,6 +16,7 @@
 #include "core/string/vformat.h"
 #include "core/variant/container_type_validate.h"
 #include "core/variant/dictionary_build.h"
+#include "core/variant/variant_traits.h"
 
 #include <cstring>
 #include <type_traits>
@@ -39,44 +40,98 @@ Ref<Script> marshalls_load_script(const String &p_path) {
 /// tags repeat from record to record; a repeat shares the String made the
 /// first time instead of allocating another (Strings are copy-on-write, so
 /// the sharing cannot be observed). Direct-mapped: a collision replaces.
+/// Each slot keeps the encoded bytes beside the String, so a lookup reads
+/// only this table, not the String's own block.
 struct TextCache {
-	static constexpr int SLOTS = 64;
+	static constexpr int SLOT_BITS = 6;
+	static constexpr int SLOTS = 1 << SLOT_BITS;
 	/// Longer texts are rarely repeated and are not kept.
 	static constexpr int64_t MAX_BYTES = 32;
-	String slots[SLOTS];
 
-	/// Mixes eight bytes at a time (a byte-at-a-time hash is one serial
-	/// multiply per byte); the tail is packed into one word first.
-	static _FORCE_INLINE_ uint32_t slot_of(const uint8_t *p_bytes, int64_t p_count) {
+	struct Slot {
+		/// 0 for an empty slot (empty texts are never kept).
+		int64_t length = 0;
+		uint8_t bytes[MAX_BYTES];
+		String text;
+	};
+	Slot slots[SLOTS];
+
+	/// Mixes whole words: eight bytes at a time, the last word overlapping
+	/// the one before it (the hash depends on the bytes and the count only).
+	static _FORCE_INLINE_ Slot &slot_of(Slot *p_slots, const uint8_t *p_bytes, int64_t p_count) {
 		constexpr uint64_t MULTIPLIER = 0x9e3779b97f4a7c15ull;
 		uint64_t hash = uint64_t(p_count) * MULTIPLIER;
-		int64_t i = 0;
-		for (; i + 8 <= p_count; i += 8) {
-			uint64_t word;
-			std::memcpy(&word, p_bytes + i, 8);
-			hash = (hash ^ word) * MULTIPLIER;
+		auto mix = [&hash](uint64_t p_word) {
+			hash = (hash ^ p_word) * MULTIPLIER;
 			hash ^= hash >> 29;
+		};
+		if (p_count >= 8) {
+			for (int64_t i = 0; i + 8 < p_count; i += 8) {
+				mix(decode_uint64(p_bytes + i));
+			}
+			mix(decode_uint64(p_bytes + p_count - 8));
+		} else if (p_count >= 4) {
+			mix(decode_uint32(p_bytes) | (uint64_t(decode_uint32(p_bytes + p_count - 4)) << 32));
+		} else {
+			mix(p_bytes[0] | (uint32_t(p_bytes[p_count / 2]) << 8) | (uint32_t(p_bytes[p_count - 1]) << 16));
 		}
-		uint64_t tail = 0;
-		for (int64_t k = 0; i + k < p_count; k++) {
-			tail |= uint64_t(p_bytes[i + k]) << (8 * k);
-		}
-		hash = (hash ^ tail) * MULTIPLIER;
-		return uint32_t(hash >> 58) & (SLOTS - 1);
+		hash *= MULTIPLIER;
+		return p_slots[hash >> (64 - SLOT_BITS)];
 	}
-	static _FORCE_INLINE_ bool same(const String &p_text, const uint8_t *p_bytes, int64_t p_count) {
-		if (p_text.length() != p_count) {
+	/// Compares by whole words as `slot_of` reads them (the texts are short,
+	/// so this beats a call to memcmp).
+	static _FORCE_INLINE_ bool same(const Slot &p_slot, const uint8_t *p_bytes, int64_t p_count) {
+		if (p_slot.length != p_count) {
 			return false;
 		}
-		const char32_t *chars = p_text.get_data();
-		for (int64_t i = 0; i < p_count; i++) {
-			if (chars[i] != char32_t(p_bytes[i])) {
-				return false;
+		const uint8_t *kept = p_slot.bytes;
+		if (p_count >= 8) {
+			for (int64_t i = 0; i + 8 < p_count; i += 8) {
+				if (decode_uint64(kept + i) != decode_uint64(p_bytes + i)) {
+					return false;
+				}
 			}
+			return decode_uint64(kept + p_count - 8) == decode_uint64(p_bytes + p_count - 8);
 		}
-		return true;
+		if (p_count >= 4) {
+			return decode_uint32(kept) == decode_uint32(p_bytes) && decode_uint32(kept + p_count - 4) == decode_uint32(p_bytes + p_count - 4);
+		}
+		// One to three bytes: these three positions cover them all.
+		return kept[0] == p_bytes[0] && kept[p_count / 2] == p_bytes[p_count / 2] && kept[p_count - 1] == p_bytes[p_count - 1];
+	}
+	static _FORCE_INLINE_ void keep(Slot &r_slot, const uint8_t *p_bytes, int64_t p_count, const String &p_text) {
+		r_slot.length = p_count;
+		std::memcpy(r_slot.bytes, p_bytes, size_t(p_count));
+		r_slot.text = p_text;
 	}
 };
+
+/// Makes `r_value` hold an empty `T` constructed in place and returns it for
+/// filling. Decoded values are moved in or built right there: going through
+/// a `Variant` constructor would copy the handle, which costs a pair of
+/// atomic reference-count changes (and, for packed arrays, a copy of the
+/// array handle) per value.
+template <class T>
+T &emplace_value(Variant &r_value) {
+	using Traits = VariantTraits<T>;
+	if (r_value.get_type() != Variant::NIL) {
+		r_value = Variant();
+	}
+	if constexpr (Traits::KIND == VariantPayloadKind::IN_PLACE) {
+		new (VariantInternal::payload(r_value)._mem) T();
+	} else {
+		static_assert(Traits::KIND == VariantPayloadKind::PACKED);
+		Traits::construct(r_value, T());
+	}
+	VariantInternal::set_type(r_value, Traits::TYPE);
+	return Traits::get(r_value);
+}
+
+/// Moves a decoded value into `r_value` (see `emplace_value`).
+template <class T>
+_FORCE_INLINE_ void put_value(Variant &r_value, T &&p_value) {
+	emplace_value<std::decay_t<T>>(r_value) = std::forward<T>(p_value);
+}
 
 /// Read position over the input; `left` is the bytes not yet consumed.
 struct Reader {
@@ -135,14 +190,14 @@ Error read_string_block(Reader &r, String &r_string) {
 	ERR_FAIL_COND_V(int64_t(strlen) + pad > r.left, ERR_FILE_EOF);
 	String string;
 	if (strlen > 0 && strlen <= TextCache::MAX_BYTES && r.texts != nullptr) {
-		String &cached = r.texts->slots[TextCache::slot_of(r.at, strlen)];
+		TextCache::Slot &cached = TextCache::slot_of(r.texts->slots, r.at, strlen);
 		if (TextCache::same(cached, r.at, strlen)) {
 			r.skip(strlen + pad);
-			r_string = cached;
+			r_string = cached.text;
 			return OK;
 		}
 		if (widen_ascii(r.at, strlen, string)) {
-			cached = string;
+			TextCache::keep(cached, r.at, strlen, string);
 			r.skip(strlen + pad);
 			r_string = std::move(string);
 			return OK;
@@ -218,7 +273,7 @@ Error read_packed_run(Reader &r, bool p_wide, Variant &r_value) {
 		}
 		r.skip(int64_t(count) * element_size);
 	}
-	r_value = array;
+	put_value(r_value, std::move(array));
 	return OK;
 }
 
@@ -267,6 +322,8 @@ Error read_container_type(Reader &r, bool p_allow_objects, uint32_t p_kind, Cont
 	return OK;
 }
 
+/// Reads one value into `r_value`, which is always a fresh Nil that the
+/// caller discards when the read fails (so values are built in place).
 Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth);
 
 /// A nested value one level deeper; its failure is reported once more here
@@ -365,25 +422,25 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 			break;
 		case Variant::BOOL:
 			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
-			r_value = r.u32() != 0;
+			put_value(r_value, r.u32() != 0);
 			break;
 		case Variant::INT:
 			if (wide) {
 				ERR_FAIL_COND_V(r.left < 8, ERR_INVALID_DATA);
-				r_value = int64_t(r.u64());
+				put_value(r_value, int64_t(r.u64()));
 			} else {
 				ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
-				r_value = int64_t(int32_t(r.u32()));
+				put_value(r_value, int64_t(int32_t(r.u32())));
 			}
 			break;
 		case Variant::FLOAT:
 			if (wide) {
 				ERR_FAIL_COND_V((size_t)r.left < sizeof(double), ERR_INVALID_DATA);
-				r_value = decode_double(r.at);
+				put_value(r_value, decode_double(r.at));
 				r.skip(8);
 			} else {
 				ERR_FAIL_COND_V((size_t)r.left < sizeof(float), ERR_INVALID_DATA);
-				r_value = double(decode_float(r.at));
+				put_value(r_value, double(decode_float(r.at)));
 				r.skip(4);
 			}
 			break;
@@ -393,7 +450,7 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 			if (err != OK) {
 				return err;
 			}
-			r_value = std::move(string);
+			put_value(r_value, std::move(string));
 		} break;
 		case Variant::STRING_NAME: {
 			String string;
@@ -484,30 +541,37 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 			r_value = Signal(id, StringName(name));
 		} break;
 		case Variant::DICTIONARY: {
-			ContainerTypeInfo key_type;
-			ContainerTypeInfo value_type;
-			Error err = read_container_type(r, p_allow_objects, (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK, key_type);
-			if (err != OK) {
-				return err;
-			}
-			err = read_container_type(r, p_allow_objects, (header >> HEADER_VALUE_KIND_SHIFT) & HEADER_KIND_MASK, value_type);
-			if (err != OK) {
-				return err;
+			const uint32_t key_kind = (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK;
+			const uint32_t value_kind = (header >> HEADER_VALUE_KIND_SHIFT) & HEADER_KIND_MASK;
+			// Built in place; a failure below leaves a partial dictionary in
+			// `r_value`, which every caller then discards.
+			Dictionary &dict = emplace_value<Dictionary>(r_value);
+			// Most dictionaries are untyped: no descriptors to read then.
+			if (key_kind != TYPED_KIND_NONE || value_kind != TYPED_KIND_NONE) {
+				ContainerTypeInfo key_type;
+				ContainerTypeInfo value_type;
+				Error err = read_container_type(r, p_allow_objects, key_kind, key_type);
+				if (err != OK) {
+					return err;
+				}
+				err = read_container_type(r, p_allow_objects, value_kind, value_type);
+				if (err != OK) {
+					return err;
+				}
+				if (key_type.type != Variant::NIL || value_type.type != Variant::NIL) {
+					dict.set_typed(key_type, value_type);
+				}
 			}
 			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
 			const int64_t count = r.u32() & COUNT_MASK;
 			// Every entry is a key and a value of at least 4 bytes each.
 			ERR_FAIL_COND_V_MSG(count * 8 > r.left, ERR_INVALID_DATA, "Dictionary entry count is larger than the data.");
-			Dictionary dict;
-			if (key_type.type != Variant::NIL || value_type.type != Variant::NIL) {
-				dict.set_typed(key_type, value_type);
-			}
 			// Sized once; the count is already bounded by the bytes left above.
 			dictionary_reserve(dict, count);
 			for (int64_t i = 0; i < count; i++) {
 				Variant key;
 				Variant value;
-				err = read_nested(r, key, p_allow_objects, p_depth);
+				Error err = read_nested(r, key, p_allow_objects, p_depth);
 				if (err != OK) {
 					return err;
 				}
@@ -517,24 +581,31 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 				}
 				dictionary_set_moved(dict, std::move(key), std::move(value));
 			}
-			r_value = std::move(dict);
 		} break;
 		case Variant::ARRAY: {
-			ContainerTypeInfo element_type;
-			Error err = read_container_type(r, p_allow_objects, (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK, element_type);
-			if (err != OK) {
-				return err;
+			const uint32_t element_kind = (header >> HEADER_KEY_KIND_SHIFT) & HEADER_KIND_MASK;
+			// Built in place, as dictionaries are.
+			Array &array = emplace_value<Array>(r_value);
+			bool typed = false;
+			if (element_kind != TYPED_KIND_NONE) {
+				ContainerTypeInfo element_type;
+				const Error err = read_container_type(r, p_allow_objects, element_kind, element_type);
+				if (err != OK) {
+					return err;
+				}
+				if (element_type.type != Variant::NIL) {
+					array.set_typed(uint32_t(element_type.type), element_type.class_name, element_type.script);
+					typed = true;
+				}
 			}
 			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
 			const int64_t count = r.u32() & COUNT_MASK;
 			// Every element is at least its 4-byte header.
 			ERR_FAIL_COND_V_MSG(count * 4 > r.left, ERR_INVALID_DATA, "Array element count is larger than the data.");
-			Array array;
-			if (element_type.type != Variant::NIL) {
-				array.set_typed(uint32_t(element_type.type), element_type.class_name, element_type.script);
+			if (typed) {
 				for (int64_t i = 0; i < count; i++) {
 					Variant element;
-					err = read_nested(r, element, p_allow_objects, p_depth);
+					const Error err = read_nested(r, element, p_allow_objects, p_depth);
 					if (err != OK) {
 						return err;
 					}
@@ -544,13 +615,12 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 				// Untyped: decode straight into the slots.
 				array.resize(count);
 				for (int64_t i = 0; i < count; i++) {
-					err = read_nested(r, array[i], p_allow_objects, p_depth);
+					const Error err = read_nested(r, array[i], p_allow_objects, p_depth);
 					if (err != OK) {
 						return err;
 					}
 				}
 			}
-			r_value = std::move(array);
 		} break;
 		case Variant::PACKED_BYTE_ARRAY: {
 			ERR_FAIL_COND_V(r.left < 4, ERR_INVALID_DATA);
@@ -565,7 +635,7 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 				std::memcpy(bytes.ptrw(), r.at, size_t(count));
 			}
 			r.skip(int64_t(count) + padding_of(count));
-			r_value = bytes;
+			put_value(r_value, std::move(bytes));
 		} break;
 		case Variant::PACKED_INT32_ARRAY:
 			return read_packed_run<int32_t, Variant::PACKED_INT32_ARRAY>(r, wide, r_value);
@@ -599,7 +669,7 @@ Error read_value(Reader &r, Variant &r_value, bool p_allow_objects, int p_depth)
 					}
 				}
 			}
-			r_value = strings;
+			put_value(r_value, std::move(strings));
 		} break;
 		default:
 			ERR_FAIL_V(ERR_BUG);

@@ -1,8 +1,10 @@
 // The writer of the Variant marshalling.
 //
-// One recursive pass serves both measuring (null buffer: only the length
-// grows) and writing; both run the same checks, so a caller that measures
-// first learns of every failure before it allocates.
+// One recursive pass serves measuring (null buffer: only the length grows),
+// writing into a measured block, and appending to a growable array in a
+// single walk; all run the same checks, so a caller that measures first
+// learns of every failure before it allocates, and the one-pass form fails
+// exactly where the two-pass form would.
 
 #include "core/io/marshalls.h"
 
@@ -27,37 +29,59 @@ using namespace marshalls_format;
 
 namespace {
 
-/// Write position. A null `buffer` measures: nothing is written, only
-/// `length` grows. 64-bit so that an oversized value is caught, not wrapped.
+/// Write position. Three uses: measuring (null `buffer`: nothing is
+/// written, only `length` grows), writing into a caller's block already
+/// measured (`capacity` unbounded), and appending to a growable byte array
+/// in one pass (`target` set: the array is enlarged geometrically as the
+/// value is written, so large values are walked only once). `length` counts
+/// from the start of the value, so padding is relative to it. 64-bit so
+/// that an oversized value is caught, not wrapped.
 struct Writer {
 	uint8_t *buffer = nullptr;
 	int64_t length = 0;
+	/// Bytes writable at `buffer`.
+	int64_t capacity = INT64_MAX;
+	/// Growable mode: the array appended to, and where the value starts in it.
+	Vector<uint8_t> *target = nullptr;
+	int64_t base = 0;
+	/// Set when the array could not be enlarged; writing stops, measuring goes on.
+	bool out_of_memory = false;
 
-	_FORCE_INLINE_ uint8_t *at() const { return buffer + length; }
+	/// Where the next `p_size` bytes go, or null when only measuring.
+	_FORCE_INLINE_ uint8_t *room(int64_t p_size) {
+		if (unlikely(length + p_size > capacity)) {
+			grow(length + p_size);
+		}
+		return buffer ? buffer + length : nullptr;
+	}
 
 	_FORCE_INLINE_ void u32(uint32_t p_value) {
-		if (buffer) {
-			encode_uint32(p_value, at());
+		if (uint8_t *dst = room(4)) {
+			encode_uint32(p_value, dst);
 		}
 		length += 4;
 	}
 	_FORCE_INLINE_ void u64(uint64_t p_value) {
-		if (buffer) {
-			encode_uint64(p_value, at());
+		if (uint8_t *dst = room(8)) {
+			encode_uint64(p_value, dst);
 		}
 		length += 8;
 	}
 	_FORCE_INLINE_ void raw(const void *p_data, int64_t p_size) {
-		if (buffer && p_size > 0) {
-			std::memcpy(at(), p_data, size_t(p_size));
+		if (p_size > 0) {
+			if (uint8_t *dst = room(p_size)) {
+				std::memcpy(dst, p_data, size_t(p_size));
+			}
 		}
 		length += p_size;
 	}
 	/// Zero bytes up to the next multiple of 4 of the running length.
 	_FORCE_INLINE_ void pad() {
 		const int pad = padding_of(length);
-		if (buffer && pad > 0) {
-			std::memset(at(), 0, size_t(pad));
+		if (pad > 0) {
+			if (uint8_t *dst = room(pad)) {
+				std::memset(dst, 0, size_t(pad));
+			}
 		}
 		length += pad;
 	}
@@ -81,25 +105,42 @@ private:
 	void utf8_block(const String &p_string, bool p_terminated) {
 		const char32_t *chars = p_string.get_data();
 		const int64_t count = p_string.length();
-		// Plain ASCII (the usual case): one byte per code point. Both loops
-		// are branch-free, so the compiler vectorises them.
+		// Plain ASCII (the usual case): one byte per code point. The text is
+		// narrowed into place while it is checked, four code points at a
+		// time, so short texts (most keys) take one cheap pass. A text that
+		// turns out not to be ASCII is written again below from the same
+		// place; its UTF-8 form is longer, so the narrowed bytes never reach
+		// past its block, even in a caller's exactly measured buffer.
+		const int64_t ascii_total = count + (p_terminated ? 1 : 0);
 		char32_t any = 0;
-		for (int64_t i = 0; i < count; i++) {
-			any |= chars[i];
-		}
-		if (any <= 0x7f) {
-			const int64_t total = count + (p_terminated ? 1 : 0);
-			u32(uint32_t(total));
-			if (buffer) {
-				uint8_t *dst = at();
-				for (int64_t i = 0; i < count; i++) {
-					dst[i] = uint8_t(chars[i]);
-				}
+		if (uint8_t *block = room(4 + ascii_total + 3)) {
+			uint8_t *out = block + 4;
+			int64_t i = 0;
+			for (; i + 4 <= count; i += 4) {
+				const uint32_t c0 = chars[i];
+				const uint32_t c1 = chars[i + 1];
+				const uint32_t c2 = chars[i + 2];
+				const uint32_t c3 = chars[i + 3];
+				any |= c0 | c1 | c2 | c3;
+				encode_uint32(c0 | (c1 << 8) | (c2 << 16) | (c3 << 24), out + i);
+			}
+			for (; i < count; i++) {
+				any |= chars[i];
+				out[i] = uint8_t(chars[i]);
+			}
+			if (any <= 0x7f) {
+				encode_uint32(uint32_t(ascii_total), block);
 				if (p_terminated) {
-					dst[count] = 0;
+					out[count] = 0;
 				}
 			}
-			length += total;
+		} else {
+			for (int64_t i = 0; i < count; i++) {
+				any |= chars[i];
+			}
+		}
+		if (any <= 0x7f) {
+			length += 4 + ascii_total;
 			pad();
 			return;
 		}
@@ -119,8 +160,7 @@ private:
 		}
 		const int64_t total = bytes + (p_terminated ? 1 : 0);
 		u32(uint32_t(total));
-		if (buffer) {
-			uint8_t *dst = at();
+		if (uint8_t *dst = room(total)) {
 			for (int64_t i = 0; i < count; i++) {
 				const char32_t c = chars[i];
 				if (c <= 0x7f) {
@@ -145,6 +185,35 @@ private:
 		}
 		length += total;
 		pad();
+	}
+
+	/// Makes room for `p_needed` bytes from the start of the value: at least
+	/// doubles the array, so appending stays linear. A value an int cannot
+	/// count, or an array that cannot grow, stops the writing (the caller
+	/// refuses the value and restores the array); the walk still finishes
+	/// so that its checks run as when measuring.
+	__attribute__((noinline)) void grow(int64_t p_needed) {
+		if (target == nullptr) {
+			return; // Caller-measured block: its capacity is the whole value.
+		}
+		int64_t wanted = capacity * 2;
+		if (wanted < p_needed) {
+			wanted = p_needed;
+		}
+		if (wanted < 64) {
+			wanted = 64;
+		}
+		if (wanted > INT_MAX) {
+			wanted = p_needed;
+		}
+		if (p_needed > INT_MAX || target->resize_uninitialized(base + wanted) != OK) {
+			out_of_memory = p_needed <= INT_MAX;
+			buffer = nullptr;
+			capacity = INT64_MAX;
+			return;
+		}
+		buffer = target->ptrw() + base;
+		capacity = wanted;
 	}
 };
 
@@ -330,13 +399,13 @@ Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_
 		case Variant::FLOAT: {
 			const double value = p_value;
 			if (header & HEADER_FLAG_WIDE) {
-				if (w.buffer) {
-					encode_double(value, w.at());
+				if (uint8_t *dst = w.room(8)) {
+					encode_double(value, dst);
 				}
 				w.length += 8;
 			} else {
-				if (w.buffer) {
-					encode_float(float(value), w.at());
+				if (uint8_t *dst = w.room(4)) {
+					encode_float(float(value), dst);
 				}
 				w.length += 4;
 			}
@@ -472,21 +541,47 @@ Error write_value(const Variant &p_value, Writer &w, bool p_full_objects, int p_
 	return OK;
 }
 
+/// A value whose encoding an int cannot count cannot be stored by any
+/// caller either; it is refused rather than its length wrapped.
+Error check_encoded_length(int64_t p_length) {
+	ERR_FAIL_COND_V_MSG(p_length > INT_MAX, ERR_OUT_OF_MEMORY, "Encoded value is larger than 2 GiB.");
+	return OK;
+}
+
 } // namespace
 
 Error encode_variant(const Variant &p_variant, uint8_t *r_buffer, int &r_len, bool p_full_objects, int p_depth) {
 	r_len = 0;
 	Writer w;
 	w.buffer = r_buffer;
-	const Error err = write_value(p_variant, w, p_full_objects, p_depth);
+	Error err = write_value(p_variant, w, p_full_objects, p_depth);
+	if (err == OK) {
+		err = check_encoded_length(w.length);
+	}
 	if (err != OK) {
 		return err;
 	}
-	// A value whose encoding an int cannot count cannot be stored by any
-	// caller either; refuse it rather than wrap the length.
-	ERR_FAIL_COND_V_MSG(w.length > INT_MAX, ERR_OUT_OF_MEMORY, "Encoded value is larger than 2 GiB.");
 	r_len = int(w.length);
 	return OK;
+}
+
+Error encode_variant_to(const Variant &p_value, Vector<uint8_t> &r_buffer, bool p_full_objects, int p_depth) {
+	const int64_t start = r_buffer.size();
+	Writer w;
+	w.target = &r_buffer;
+	w.base = start;
+	w.capacity = 0;
+	Error err = write_value(p_value, w, p_full_objects, p_depth);
+	if (err == OK) {
+		err = check_encoded_length(w.length);
+	}
+	if (err == OK && w.out_of_memory) {
+		ERR_PRINT("Not enough memory for the encoded value.");
+		err = ERR_OUT_OF_MEMORY;
+	}
+	// Only ever shrinks (or keeps) the array, so this cannot fail.
+	r_buffer.resize_uninitialized(err == OK ? start + w.length : start);
+	return err;
 }
 
 int encode_cstring(const char *p_string, uint8_t *p_data) {

@@ -30,14 +30,10 @@ void write_u32_le(uint8_t *p, uint32_t p_value) {
 uint32_t append_encoded(const Variant &p_value, Vector<uint8_t> &r_buffer) {
 	const uint32_t pos = uint32_t(r_buffer.size());
 #if ORMEL_HAS_VARIANT_MARSHALLING
-	int len = 0;
-	Variant value = p_value;
-	if (encode_variant(value, nullptr, len, false, 0) != OK) {
-		value = Variant();
-		encode_variant(value, nullptr, len, false, 0);
+	if (encode_variant_to(p_value, r_buffer, false, 0) != OK) {
+		// The refused value left the buffer as it was.
+		encode_variant_to(Variant(), r_buffer, false, 0);
 	}
-	r_buffer.resize(pos + len);
-	encode_variant(value, r_buffer.ptrw() + pos, len, false, 0);
 #else
 	// TODO: needs encode_variant (Variant marshalling) to store plain values.
 	(void)p_value;

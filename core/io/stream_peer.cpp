@@ -151,15 +151,12 @@ void StreamPeer::put_utf8_string(const String &p_string) {
 }
 
 void StreamPeer::put_var(const Variant &p_variant, bool p_full_objects) {
-	int len = 0;
-	Error err = encode_variant(p_variant, nullptr, len, p_full_objects, 0);
+	Vector<uint8_t> buffer;
+	const Error err = encode_variant_to(p_variant, buffer, p_full_objects, 0);
 	// A frame whose body could not be encoded would desynchronise the reader
 	// for good, so nothing at all is written then.
 	ERR_FAIL_COND_MSG(err != OK, "Error when trying to encode Variant.");
-	Vector<uint8_t> buffer;
-	ERR_FAIL_COND(buffer.resize(len) != OK);
-	err = encode_variant(p_variant, buffer.ptrw(), len, p_full_objects, 0);
-	ERR_FAIL_COND_MSG(err != OK, "Error when trying to encode Variant.");
+	const int len = int(buffer.size());
 	put_32(int32_t(len));
 	put_data(buffer.ptr(), len);
 }

@@ -27,6 +27,10 @@ struct DictionaryKeyHasher {
 		if (p_key.get_type() == Variant::INT) {
 			return hash_one_uint64(static_cast<uint64_t>(VariantTraits<int64_t>::get(p_key)));
 		}
+		// Text keys (the usual case) hash as `recursive_hash` would, without its dispatch.
+		if (p_key.get_type() == Variant::STRING) {
+			return VariantTraits<String>::get(p_key).hash();
+		}
 		return p_key.recursive_hash(0);
 	}
 };
@@ -781,6 +785,14 @@ void dictionary_reserve(Dictionary &p_dictionary, int64_t p_count) {
 	// is kept as it is.
 	const int64_t slots = p_count + p_count / 3 + 1;
 	ERR_FAIL_COND(slots > int64_t(UINT32_MAX));
+	if (block->variant_map.is_empty() && uint32_t(slots) < block->variant_map.get_capacity()) {
+		// Decoded records are mostly small dictionaries: an empty one starts
+		// with a table sized to its count rather than the default, so there
+		// are fewer slots to clear, walk and free. Entries keep their
+		// insertion order whatever the table size.
+		block->variant_map = VariantMap(uint32_t(slots));
+		return;
+	}
 	if (uint32_t(slots) > block->variant_map.get_capacity()) {
 		block->variant_map.reserve(uint32_t(slots));
 	}

@@ -13,8 +13,9 @@ class Dictionary;
 class Variant;
 
 /// Sizes the table of `p_dictionary` for `p_count` entries in all, so that
-/// adding them does not grow and rehash it step by step. Never shrinks; a
-/// count of 0 or less does nothing. The caller bounds `p_count` by what its
+/// adding them does not grow and rehash it step by step. Never shrinks a
+/// dictionary that holds entries (an empty one may get a table smaller than
+/// the default, fitted to the count); a count of 0 or less does nothing. The caller bounds `p_count` by what its
 /// input can really hold: the table is allocated at once.
 void dictionary_reserve(Dictionary &p_dictionary, int64_t p_count);
 

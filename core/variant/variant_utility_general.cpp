@@ -212,18 +212,10 @@ Variant str_to_var(const String &p_text) {
 
 namespace {
 
-/// Encodes in two passes: measure, then fill. Any refusal gives an empty
-/// array, never a partial one.
+/// Encodes in one walk. Any refusal gives an empty array, never a partial one.
 PackedByteArray encode_to_bytes(const Variant &p_value, bool p_full_objects) {
-	int length = 0;
-	if (encode_variant(p_value, nullptr, length, p_full_objects, 0) != OK) {
-		return PackedByteArray();
-	}
 	PackedByteArray bytes;
-	if (bytes.resize(length) != OK) {
-		return PackedByteArray();
-	}
-	if (encode_variant(p_value, bytes.ptrw(), length, p_full_objects, 0) != OK) {
+	if (encode_variant_to(p_value, bytes, p_full_objects, 0) != OK) {
 		return PackedByteArray();
 	}
 	return bytes;

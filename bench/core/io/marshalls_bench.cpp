@@ -1,7 +1,8 @@
 // The Variant marshalling against msgpack on one large nested value: 2000
 // records, each a dictionary of a name, an id, a float, a two-tag array and
-// a run of 16 floats. Ours encodes from `Variant` (measure, then write) and
-// decodes into `Variant`; msgpack packs the same logical structure from
+// a run of 16 floats. Ours encodes from `Variant`, both in two walks
+// (measure, then write into an exact block) and in one walk appending to a
+// growing array, and decodes into `Variant`; msgpack packs the same logical structure from
 // plain C++ records and unpacks into its object tree.
 
 #include "core/io/marshalls.h"
@@ -112,6 +113,20 @@ void BM_MarshallsEncode(benchmark::State &state) {
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buffer.size()));
 }
 BENCHMARK(BM_MarshallsEncode);
+
+/// One walk into a fresh array each time, as msgpack fills a fresh buffer.
+void BM_MarshallsEncodeOnePass(benchmark::State &state) {
+	const Variant value = nested_value();
+	int64_t size = 0;
+	for (auto _ : state) {
+		Vector<uint8_t> buffer;
+		encode_variant_to(value, buffer);
+		size = buffer.size();
+		benchmark::DoNotOptimize(buffer.ptr());
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * size);
+}
+BENCHMARK(BM_MarshallsEncodeOnePass);
 
 void BM_MsgpackEncode(benchmark::State &state) {
 	size_t size = 0;

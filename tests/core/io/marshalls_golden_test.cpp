@@ -142,6 +142,42 @@ TEST_F(MarshallsGolden, EncodesEveryCaseByteExact) {
 	}
 }
 
+TEST_F(MarshallsGolden, OnePassAppendsTheSameBytes) {
+	// Three bytes already in the array: padding counts from the value's own
+	// start, not from the array's.
+	const uint8_t prefix[] = { 0xAA, 0xBB, 0xCC };
+	for (const GoldenCase &c : golden_cases()) {
+		SCOPED_TRACE(c.name);
+		Vector<uint8_t> buffer;
+		for (uint8_t b : prefix) {
+			buffer.push_back(b);
+		}
+		ASSERT_EQ(encode_variant_to(c.make(), buffer, c.full_objects), OK);
+		const std::vector<uint8_t> got(buffer.ptr(), buffer.ptr() + buffer.size());
+		std::vector<uint8_t> expected(std::begin(prefix), std::end(prefix));
+		const std::vector<uint8_t> golden = read_golden(c.name);
+		expected.insert(expected.end(), golden.begin(), golden.end());
+		EXPECT_EQ(got, expected);
+	}
+}
+
+TEST_F(MarshallsGolden, OnePassMatchesTwoPassOnALargeValue) {
+	// Large enough that the array grows many times during the walk.
+	Array records;
+	for (int i = 0; i < 500; i++) {
+		Dictionary d;
+		d[String("name")] = String("record_") + String::num_int64(i);
+		d[String("id")] = int64_t(i) * 7919;
+		d[String("weight")] = i * 0.1;
+		d[String("text")] = String(U"\u4E2D\U0001F600") + String::num_int64(i);
+		records.push_back(d);
+	}
+	const Variant value = records;
+	Vector<uint8_t> buffer;
+	ASSERT_EQ(encode_variant_to(value, buffer), OK);
+	EXPECT_EQ(std::vector<uint8_t>(buffer.ptr(), buffer.ptr() + buffer.size()), encode_bytes(value));
+}
+
 TEST_F(MarshallsGolden, DecodesEveryCaseBack) {
 	for (const GoldenCase &c : golden_cases()) {
 		SCOPED_TRACE(c.name);

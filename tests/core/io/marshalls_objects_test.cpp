@@ -136,6 +136,11 @@ TEST_F(MarshallsObjects, ClassesThatCannotBeCreatedAreRefused) {
 	EXPECT_EQ(encode_variant(Variant(abstract.ptr()), nullptr, len, true), ERR_INVALID_PARAMETER);
 	// Sent by identifier it still travels.
 	EXPECT_EQ(encode_variant(Variant(abstract.ptr()), nullptr, len, false), OK);
+	// In one pass the refusal leaves the array as it was.
+	Vector<uint8_t> appended;
+	appended.push_back(1);
+	EXPECT_EQ(encode_variant_to(Variant(abstract.ptr()), appended, true), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(appended.size(), 1);
 
 	// Reading a class name that cannot be created.
 	std::vector<uint8_t> bytes = words({ 24, 17 });

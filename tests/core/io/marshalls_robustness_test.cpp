@@ -128,6 +128,29 @@ TEST_F(MarshallsRobustness, ManyRepeatedShortTextsKeepTheirOwnValues) {
 	EXPECT_EQ(String(back["long"]), String("x").repeat(100));
 }
 
+TEST_F(MarshallsRobustness, TextsDifferingInOneByteStayApart) {
+	// Every short length, each text after one that differs from it in a
+	// single byte at each position: a shared text must never stand in for
+	// a near miss.
+	Array texts;
+	for (int length = 1; length <= 40; length++) {
+		const String base = String("a").repeat(length);
+		for (int at = 0; at < length; at++) {
+			String near = base;
+			near.ptrw()[at] = 'b';
+			texts.push_back(base);
+			texts.push_back(near);
+		}
+	}
+	Variant decoded;
+	ASSERT_EQ(decode_bytes(encode_bytes(texts), decoded), OK);
+	const Array back = decoded;
+	ASSERT_EQ(back.size(), texts.size());
+	for (int64_t i = 0; i < texts.size(); i++) {
+		EXPECT_EQ(String(back[i]), String(texts[i])) << i;
+	}
+}
+
 TEST_F(MarshallsRobustness, LenientFormsTheReaderAccepts) {
 	Variant v;
 	// Flag bits that do not apply to a type are ignored.
@@ -204,6 +227,39 @@ TEST_F(MarshallsRobustness, SelfContainingArrayStopsAtTheLimit) {
 	ReportCapture quiet;
 	int len = 0;
 	EXPECT_EQ(encode_variant(self, nullptr, len), ERR_OUT_OF_MEMORY);
+	self.clear(); // Break the cycle.
+}
+
+TEST_F(MarshallsRobustness, OnePassFailureLeavesTheArrayAsItWasAndReportsOnce) {
+	Array self;
+	self.push_back(self);
+	const Variant cases[] = { nested_arrays(MARSHALLS_MAX_DEPTH + 1), self };
+	for (const Variant &value : cases) {
+		for (int prefix = 0; prefix < 2; prefix++) {
+			Vector<uint8_t> buffer;
+			if (prefix) {
+				buffer.push_back(7);
+			}
+			// The reports are those of one measuring walk: the failure is
+			// not reported a second time by a writing walk.
+			std::vector<std::string> measured;
+			{
+				ReportCapture capture;
+				int len = 0;
+				EXPECT_EQ(encode_variant(value, nullptr, len), ERR_OUT_OF_MEMORY);
+				measured = capture.errors;
+			}
+			ReportCapture capture;
+			EXPECT_EQ(encode_variant_to(value, buffer), ERR_OUT_OF_MEMORY);
+			EXPECT_EQ(buffer.size(), prefix);
+			if (prefix) {
+				EXPECT_EQ(buffer[0], 7);
+			}
+			ASSERT_FALSE(capture.errors.empty());
+			EXPECT_EQ(capture.errors.front(), "Potential infinite recursion detected. Bailing.");
+			EXPECT_EQ(capture.errors, measured);
+		}
+	}
 	self.clear(); // Break the cycle.
 }
 
