@@ -205,20 +205,25 @@ private:
 		}
 
 		Element *elem = element_alloc.new_allocation(p_key, p_value);
-		if (tail_element == nullptr) {
-			head_element = elem;
-			tail_element = elem;
-		} else if (p_front_insert) {
-			head_element->prev = elem;
-			elem->next = head_element;
-			head_element = elem;
-		} else {
-			tail_element->next = elem;
-			elem->prev = tail_element;
-			tail_element = elem;
-		}
+		_link_element(elem, p_front_insert);
 		_insert_with_hash(hash, elem);
 		return elem;
+	}
+
+	/// Puts a new element at the front or the back of the insertion order.
+	void _link_element(Element *p_elem, bool p_front) {
+		if (tail_element == nullptr) {
+			head_element = p_elem;
+			tail_element = p_elem;
+		} else if (p_front) {
+			head_element->prev = p_elem;
+			p_elem->next = head_element;
+			head_element = p_elem;
+		} else {
+			tail_element->next = p_elem;
+			p_elem->prev = tail_element;
+			tail_element = p_elem;
+		}
 	}
 
 	void _init_from(const HashMap &p_other) {
@@ -495,13 +500,7 @@ public:
 			_resize_and_rehash(capacity_index + 1);
 		}
 		Element *elem = element_alloc.new_allocation(std::move(p_key), std::move(p_value));
-		if (tail_element == nullptr) {
-			head_element = elem;
-		} else {
-			tail_element->next = elem;
-			elem->prev = tail_element;
-		}
-		tail_element = elem;
+		_link_element(elem, false);
 		_insert_with_hash(hash, elem);
 		return Iterator(elem);
 	}
