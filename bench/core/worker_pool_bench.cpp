@@ -113,4 +113,24 @@ void BM_TbbParallelFor(benchmark::State &state) {
 }
 BENCHMARK(BM_TbbParallelFor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// The same per-element work reached as the pool reaches it: through a
+/// function pointer and a context pointer per element, which the compiler
+/// cannot inline or vectorise. The difference to BM_TbbParallelFor is the
+/// price of the pool's calling convention; the difference to
+/// BM_PoolGroupTask is the scheduling.
+void BM_TbbParallelForIndirect(benchmark::State &state) {
+	tbb::task_arena &arena = bench_arena();
+	GroupData data;
+	void (*volatile element_function)(void *, uint32_t) = [](void *p, uint32_t i) { static_cast<GroupData *>(p)->element(i); };
+	for (auto _ : state) {
+		void (*const element)(void *, uint32_t) = element_function;
+		arena.execute([&] {
+			tbb::parallel_for(0, GROUP_ELEMENTS, [&](int i) { element(&data, uint32_t(i)); });
+		});
+	}
+	benchmark::DoNotOptimize(data.values.data());
+	state.SetItemsProcessed(state.iterations() * GROUP_ELEMENTS);
+}
+BENCHMARK(BM_TbbParallelForIndirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
