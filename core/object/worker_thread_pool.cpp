@@ -139,23 +139,7 @@ WorkerThreadPool::~WorkerThreadPool() {
 	{
 		// Whatever is left after a pool that never started threads.
 		MutexLock lock(task_mutex);
-		for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
-			TaskShard &shard = shards[i];
-			ShortLockGuard guard(shard.lock);
-			_release_retired(shard);
-			shard.tasks.for_each_value([this](Task *p_task) {
-				if (p_task != nullptr) {
-					_free_task(p_task);
-				}
-			});
-			shard.tasks.clear();
-			_drop_spare_records(shard);
-		}
-		for (const auto &entry : groups) {
-			memdelete(entry.value->template_userdata);
-			group_allocator.free(entry.value);
-		}
-		groups.clear();
+		_free_all_records();
 	}
 	memdelete_arr(shards);
 	shards = nullptr;
@@ -1263,6 +1247,26 @@ void WorkerThreadPool::release_script_languages() {
 	control_cond.wait(lock, [this] { return stage_counter == thread_count; });
 }
 
+void WorkerThreadPool::_free_all_records() {
+	for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
+		TaskShard &shard = shards[i];
+		ShortLockGuard guard(shard.lock);
+		_release_retired(shard);
+		shard.tasks.for_each_value([this](Task *p_task) {
+			if (p_task != nullptr) {
+				_free_task(p_task);
+			}
+		});
+		shard.tasks.clear();
+		_drop_spare_records(shard);
+	}
+	for (const auto &entry : groups) {
+		memdelete(entry.value->template_userdata);
+		group_allocator.free(entry.value);
+	}
+	groups.clear();
+}
+
 void WorkerThreadPool::finish() {
 	uint32_t count;
 	{
@@ -1296,23 +1300,7 @@ void WorkerThreadPool::finish() {
 	}
 	queued.store(0);
 	sleepers.store(0);
-	for (uint32_t i = 0; i < TASK_SHARD_COUNT; i++) {
-		TaskShard &shard = shards[i];
-		ShortLockGuard guard(shard.lock);
-		_release_retired(shard);
-		shard.tasks.for_each_value([this](Task *p_task) {
-			if (p_task != nullptr) {
-				_free_task(p_task);
-			}
-		});
-		shard.tasks.clear();
-		_drop_spare_records(shard);
-	}
-	for (const auto &entry : groups) {
-		memdelete(entry.value->template_userdata);
-		group_allocator.free(entry.value);
-	}
-	groups.clear();
+	_free_all_records();
 
 	memdelete_arr(threads);
 	threads = nullptr;

@@ -266,6 +266,8 @@ private:
 	void _free_task(Task *p_task); // shard lock held (single tasks) or pool mutex held (group tasks)
 	void _release_retired(TaskShard &r_shard); // shard lock held
 	void _drop_spare_records(TaskShard &r_shard); // shard lock held
+	/// Frees every task and group record still held (task mutex held, no pool thread running).
+	void _free_all_records();
 	void _start_thread(uint32_t p_index); // mutex held or during init
 	void _post_locked(Task **p_tasks, uint32_t p_count, bool p_high_priority, MutexLock<BinaryMutex> &p_lock);
 	void _push_runnable(Task **p_tasks, uint32_t p_count);

@@ -2,6 +2,7 @@
 // extension class through the cache word, else a one-time report) and the
 // `ScriptExtension` operations built on them.
 
+#include "core/list_to_vector.h"
 #include "core/object/class_db.h"
 #include "core/object/script_extension.h"
 #include "core/object/script_language_extension.h"
@@ -50,15 +51,6 @@ Array arr(const T &...p_values) {
 	Array a;
 	(a.push_back(Variant(p_values)), ...);
 	return a;
-}
-
-template <class T>
-std::vector<T> to_vector(const List<T> &p_list) {
-	std::vector<T> out;
-	for (const T &item : p_list) {
-		out.push_back(item);
-	}
-	return out;
 }
 
 Dictionary dict(std::initializer_list<std::pair<const char *, Variant>> p_entries) {

@@ -2,6 +2,7 @@
 // entries lacking a required key reported and skipped, defaults for the
 // optional keys, and conversions instead of type errors.
 
+#include "core/list_to_vector.h"
 #include "core/object/script_language_extension_convert.h"
 
 #include "tests/core/report_capture.h"
@@ -29,15 +30,6 @@ Dictionary dict(std::initializer_list<std::pair<const char *, Variant>> p_entrie
 		d[entry.first] = entry.second;
 	}
 	return d;
-}
-
-template <class T>
-std::vector<T> to_vector(const List<T> &p_list) {
-	std::vector<T> out;
-	for (const T &item : p_list) {
-		out.push_back(item);
-	}
-	return out;
 }
 
 Dictionary full_option(const Variant &p_kind, const Variant &p_matches = Variant()) {
