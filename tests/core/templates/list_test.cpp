@@ -1,6 +1,7 @@
 #include "core/templates/list.h"
 
 #include "core/error_capture.h"
+#include "core/list_to_vector.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,11 @@
 
 namespace {
 
-template <typename T>
-std::vector<T> values_of(const List<T> &p_list) {
-	std::vector<T> values;
-	for (const T &v : p_list) {
-		values.push_back(v);
-	}
-	return values;
-}
-
 /// Checks the links and the count against the values, walking both ways.
 template <typename T>
 void expect_consistent(const List<T> &p_list, const std::vector<T> &p_expected) {
 	EXPECT_EQ(p_list.size(), int(p_expected.size()));
-	EXPECT_EQ(values_of(p_list), p_expected);
+	EXPECT_EQ(to_vector(p_list), p_expected);
 	std::vector<T> backwards;
 	for (const typename List<T>::Element *e = p_list.back(); e != nullptr; e = e->prev()) {
 		backwards.insert(backwards.begin(), e->get());
